@@ -1,0 +1,58 @@
+# Thin wrapper over CMake. `make run` and `make test` install what they need.
+JOBS ?= 2
+BUILD := build
+ASAN := build-asan
+FUZZ := build-fuzz
+FUZZ_SECONDS ?= 15
+PORT ?= 8080
+
+.PHONY: all build run test test-fast test-asan fuzz bench reset clean
+
+all: build
+
+build:
+	@scripts/install-deps build
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVIK_TESTS=OFF
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@[ -d $(BUILD)/device/sim ] || device/make-root $(BUILD)/device
+	@echo "Orvik router back end: http://127.0.0.1:$(PORT)/  (login: admin / password)"
+	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT)
+
+reset:
+	rm -rf $(BUILD)/device
+
+# Everything this machine can run: the suite, the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz pass.
+test:
+	@scripts/install-deps test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVIK_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory test-asan fuzz
+
+test-asan:
+	@[ -f $(ASAN)/CMakeCache.txt ] || cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DORVIK_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j$(JOBS)
+	@cd $(ASAN) && ctest --output-on-failure -j$(JOBS)
+
+fuzz:
+	@[ -f $(FUZZ)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DORVIK_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j$(JOBS)
+	@for f in $(FUZZ)/bin/*_fuzz; do \
+	  name=$$(basename $$f); mkdir -p $(FUZZ)/corpus/$$name; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS)s"; \
+	  seeds=; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ)/corpus/$$name $$seeds 2>$(FUZZ)/$$name.log \
+	    || { tail -50 $(FUZZ)/$$name.log; exit 1; }; \
+	done; echo "fuzz pass: no crash"
+
+bench:
+	@scripts/install-deps bench
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVIK_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@bench/run $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)

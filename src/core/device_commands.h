@@ -1,0 +1,25 @@
+// The ways the program changes the running device: init scripts and helper
+// programs. run_shell, run_detached, run_argv and the output reader come from
+// the platform seam (journaled in the sandbox); the two here build on them.
+#pragma once
+
+#include <string_view>
+
+#include "platform/command_runner.h"
+
+namespace orvik::core {
+
+using platform::read_command_output;
+using platform::run_argv;
+using platform::run_detached;
+using platform::run_shell;
+
+// Runs "/www/cgi-bin/<script> <verb> >/dev/console": waited for with mode
+// "system", detached with mode "eval". Script and verb are program constants.
+void run_cgi_script(std::string_view mode, std::string_view script, std::string_view verb);
+
+// Forks a child that sleeps 10 seconds and reboots; the caller goes on to
+// finish its response.
+void reboot_later();
+
+}  // namespace orvik::core

@@ -1,0 +1,67 @@
+// orvik-cgi: run by the web server once per request, or from a shell or a
+// scheduled job with one maintenance option.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/command_line.h"
+#include "core/config.h"
+#include "core/device_commands.h"
+#include "core/dispatcher.h"
+#include "core/request_context.h"
+#include "core/text/status_files.h"
+#include "platform/console.h"
+#include "platform/paths.h"
+#include "template/language.h"
+
+namespace {
+
+using namespace orvik;
+
+int serve_cgi() {
+  core::RequestContext& ctx = core::request();
+  const char* script = std::getenv("SCRIPT_FILENAME");
+  if (!script) {
+    platform::console("No FILE name!");
+    return 255;
+  }
+  const char* query = std::getenv("QUERY_STRING");
+  const char* method = std::getenv("REQUEST_METHOD");
+  if (!method) {
+    platform::console("No Request Method!");
+    return 255;
+  }
+
+  // Once per boot: the markers live in /tmp.
+  if (!platform::exists("/tmp/language_table_have_init")) {
+    core::write_status_code("/tmp/lang_status", 4);
+    core::run_shell("echo '1' > /tmp/language_table_have_init");
+  }
+  if (!platform::exists("/tmp/ABC_language_reboot")) {
+    // TODO(language storage): reload the language table from the flash partition.
+    core::run_shell("echo '1' > /tmp/ABC_language_reboot");
+  }
+  if (!template_::init_page_language(ctx)) {
+    platform::console("init default language table failed, exit !");
+    return 255;
+  }
+  core::cache_share_and_remote_settings(ctx);
+
+  core::handle_http_request(script, query ? std::optional<std::string>(query) : std::nullopt, method,
+                            stdout, stdin);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    int status = orvik::core::run_command_line(argc, argv);
+    if (status >= 0) return status;
+  }
+  return serve_cgi();
+}

@@ -1,0 +1,106 @@
+#include "platform/paths.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace orvik::platform {
+namespace {
+
+// Root as given, without trailing slashes; "" when not sandboxed.
+std::string_view root_from_env() {
+  const char* r = std::getenv("ORVIK_ROOT");
+  if (!r || !*r) return {};
+  std::string_view v(r);
+  while (v.size() > 1 && v.back() == '/') v.remove_suffix(1);
+  return v;
+}
+
+// Resolves "." and ".." lexically; false when ".." would climb above the top.
+bool normalise(std::string_view path, std::string& out) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string_view::npos) j = path.size();
+    std::string_view seg = path.substr(i, j - i);
+    if (seg == "..") {
+      if (parts.empty()) return false;
+      parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    i = j + 1;
+  }
+  out.clear();
+  for (auto seg : parts) {
+    out += '/';
+    out += seg;
+  }
+  if (out.empty()) out = "/";
+  return true;
+}
+
+// True when the deepest existing ancestor of host (symbolic links resolved)
+// still lies inside the root.
+bool stays_inside(const std::string& host, std::string_view root) {
+  char resolved_root[PATH_MAX];
+  if (!realpath(std::string(root).c_str(), resolved_root)) return false;
+  std::string probe = host;
+  char resolved[PATH_MAX];
+  std::string tail;
+  while (!realpath(probe.c_str(), resolved)) {
+    auto slash = probe.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    tail = probe.substr(slash) + tail;
+    probe.resize(slash);
+  }
+  std::string_view r(resolved_root);
+  std::string_view got(resolved);
+  return got == r || (got.starts_with(r) && got.size() > r.size() && got[r.size()] == '/');
+}
+
+}  // namespace
+
+bool sandboxed() { return !root_from_env().empty(); }
+
+std::string_view sandbox_root() { return root_from_env(); }
+
+std::string host_path(std::string_view device_path) {
+  std::string_view root = root_from_env();
+  if (root.empty()) return std::string(device_path);
+  std::string absolute;
+  if (device_path.empty() || device_path.front() != '/') {
+    absolute = "/www/";
+    absolute += device_path;
+  } else {
+    absolute = device_path;
+  }
+  std::string norm;
+  if (!normalise(absolute, norm)) return {};
+  std::string host(root);
+  if (norm != "/") host += norm;
+  if (!stays_inside(host, root)) return {};
+  return host;
+}
+
+std::string device_path_of(std::string_view host) {
+  std::string_view root = root_from_env();
+  if (!root.empty() && host.starts_with(root) &&
+      (host.size() == root.size() || host[root.size()] == '/')) {
+    std::string_view rest = host.substr(root.size());
+    return rest.empty() ? std::string("/") : std::string(rest);
+  }
+  return std::string(host);
+}
+
+bool exists(std::string_view device_path) {
+  std::string host = host_path(device_path);
+  struct stat st;
+  return !host.empty() && stat(host.c_str(), &st) == 0;
+}
+
+}  // namespace orvik::platform

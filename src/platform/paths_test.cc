@@ -1,0 +1,49 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sandbox_fixture_test.h"
+
+namespace orvik::platform {
+namespace {
+
+TEST(HostPath, MapsDevicePathsUnderTheRoot) {
+  testing::TempRoot root;
+  const std::string& r = root.path();
+  struct Case {
+    const char* device;
+    std::string host;  // "" means refused
+  };
+  const Case cases[] = {
+      {"/tmp/x", r + "/tmp/x"},
+      {"/dev/console", r + "/dev/console"},
+      {"start.htm", r + "/www/start.htm"},          // relative: the web root
+      {"/www/./a/../b.htm", r + "/www/b.htm"},
+      {"/", r},
+      {"/../etc/passwd", ""},
+      {"/www/../../etc/passwd", ""},
+      {"../x", r + "/x"},                            // relative to /www, still inside
+      {"../../x", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host_path(c.device), c.host) << c.device;
+}
+
+TEST(HostPath, RefusesLinksLeavingTheRoot) {
+  testing::TempRoot root;
+  std::filesystem::create_symlink("/etc", root.path() + "/www/out");
+  std::filesystem::create_symlink(root.path() + "/tmp", root.path() + "/www/in");
+  EXPECT_EQ(host_path("/www/out/passwd"), "");
+  EXPECT_EQ(host_path("/www/in/file"), root.path() + "/www/in/file");
+}
+
+TEST(HostPath, DeviceModeUsesPathsAsTheyAre) {
+  unsetenv("ORVIK_ROOT");
+  EXPECT_FALSE(sandboxed());
+  EXPECT_EQ(host_path("/tmp/x"), "/tmp/x");
+  EXPECT_EQ(host_path("start.htm"), "start.htm");
+}
+
+}  // namespace
+}  // namespace orvik::platform

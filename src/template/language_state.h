@@ -1,0 +1,18 @@
+// Per-request language state: the selected page language and its string
+// table. Owned by the request record.
+#pragma once
+
+#include <string>
+
+#include "template/language_strings.h"
+
+namespace orvik::template_ {
+
+struct LanguageState {
+  std::string language;  // English name of the language whose table is loaded
+  std::string file;      // device path of its string file
+  bool loaded = false;   // a table was built (English at least)
+  StringTable strings;
+};
+
+}  // namespace orvik::template_
