@@ -18,7 +18,7 @@ build:
 run: build
 	@[ -d $(BUILD)/device/sim ] || device/make-root $(BUILD)/device
 	@echo "Orvik router back end: http://127.0.0.1:$(PORT)/  (login: admin / password)"
-	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT)
+	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT) --client-addr 192.168.1.2
 
 reset:
 	rm -rf $(BUILD)/device
