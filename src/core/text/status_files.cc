@@ -1,0 +1,105 @@
+#include "core/text/status_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/paths.h"
+
+namespace orvik::core {
+namespace {
+
+constexpr mode_t kSharedFileMode = 0666;
+// The device programs that share these files write a 4-byte int.
+static_assert(sizeof(int) == 4);
+
+// Owns one open descriptor.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+Fd open_device_file(std::string_view path, int flags) {
+  std::string host = platform::host_path(path);
+  if (host.empty()) return Fd(-1);
+  return Fd(::open(host.c_str(), flags | O_CLOEXEC, kSharedFileMode));
+}
+
+// Reads up to `size` bytes, retrying short reads; the number read, or -1.
+ssize_t read_fully(int fd, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+bool write_fully(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string read_first_line(std::string_view path) {
+  Fd fd = open_device_file(path, O_RDONLY);
+  if (!fd.ok()) return {};
+  std::array<char, kFirstLineMax> buf;
+  ssize_t n = read_fully(fd.get(), buf.data(), buf.size());
+  if (n <= 0) return {};
+  std::string_view text(buf.data(), static_cast<std::size_t>(n));
+  std::size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
+  return std::string(text.substr(0, end));
+}
+
+bool write_text_file(std::string_view text, std::string_view path) {
+  Fd fd = open_device_file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  return fd.ok() && write_fully(fd.get(), text.data(), text.size());
+}
+
+int read_status_code(std::string_view path) {
+  Fd fd = open_device_file(path, O_RDONLY);
+  if (!fd.ok()) return 0;
+  char bytes[sizeof(int)];
+  if (read_fully(fd.get(), bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) return 0;
+  int value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+bool write_status_code(std::string_view path, int value) {
+  Fd fd = open_device_file(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (!fd.ok()) return false;
+  // The pages, the device's programs and forked children all rewrite these
+  // files, so the mode must not depend on this process's umask.
+  ::fchmod(fd.get(), kSharedFileMode);
+  char bytes[sizeof(int)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  return write_fully(fd.get(), bytes, sizeof bytes);
+}
+
+}  // namespace orvik::core
