@@ -9,12 +9,9 @@
 
 #include "core/command_line.h"
 #include "core/config.h"
-#include "core/device_commands.h"
 #include "core/dispatcher.h"
 #include "core/request_context.h"
-#include "core/text/status_files.h"
 #include "platform/console.h"
-#include "platform/paths.h"
 #include "template/language.h"
 
 namespace {
@@ -35,15 +32,7 @@ int serve_cgi() {
     return 255;
   }
 
-  // Once per boot: the markers live in /tmp.
-  if (!platform::exists("/tmp/language_table_have_init")) {
-    core::write_status_code("/tmp/lang_status", 4);
-    core::run_shell("echo '1' > /tmp/language_table_have_init");
-  }
-  if (!platform::exists("/tmp/ABC_language_reboot")) {
-    // TODO(language storage): reload the language table from the flash partition.
-    core::run_shell("echo '1' > /tmp/ABC_language_reboot");
-  }
+  template_::prepare_language_markers();
   if (!template_::init_page_language(ctx)) {
     platform::console("init default language table failed, exit !");
     return 255;
