@@ -1,5 +1,8 @@
 #include "template/state_client.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "platform/command_runner.h"
 #include "template/state_files.h"
 
@@ -7,10 +10,12 @@ namespace orvik::template_ {
 namespace {
 
 constexpr std::string_view kArpTable = "/proc/net/arp";
-constexpr std::string_view kNeighbourCommand = "ip -6 neigh show > /tmp/ipv6_ip_mac";
+constexpr std::string_view kNeighbourCommand = "ip -6 neigh show";
 constexpr std::string_view kNeighbourFile = "/tmp/ipv6_ip_mac";
-// Neighbour tables of a home network are small; this bounds a runaway file.
+// The ARP table of a home network is small; this bounds a runaway file.
 constexpr std::size_t kTableMax = 1 << 20;
+// ARP flag of an entry whose hardware address is resolved.
+constexpr unsigned kArpFlagComplete = 0x2;
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -48,6 +53,22 @@ std::string_view take_word(std::string_view& line, std::string_view skip = " \t"
 
 std::string cut(std::string_view text) { return std::string(text.substr(0, kClientTextMax)); }
 
+// A MAC of zeros (or none at all) is what the kernel shows for a neighbour
+// whose hardware address it has not learnt.
+bool mac_known(std::string_view mac) {
+  return mac.find_first_not_of("0:") != std::string_view::npos;
+}
+
+// The ARP flags column ("0x2"): the complete bit says the MAC is resolved.
+// A column that is not a number leaves the decision to the MAC.
+bool arp_flags_complete(std::string_view flags) {
+  if (flags.starts_with("0x") || flags.starts_with("0X")) flags.remove_prefix(2);
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(flags.data(), flags.data() + flags.size(), value, 16);
+  if (ec != std::errc() || end != flags.data() + flags.size()) return true;
+  return (value & kArpFlagComplete) != 0;
+}
+
 }  // namespace
 
 std::optional<ClientIdentity> find_client_in_arp(std::string_view arp_text,
@@ -56,16 +77,18 @@ std::optional<ClientIdentity> find_client_in_arp(std::string_view arp_text,
   Lines lines(arp_text);
   std::string_view line;
   if (!lines.next(line)) return std::nullopt;  // the header
+  bool listed = false;
   while (lines.next(line)) {
     if (take_word(line) != address) continue;
+    listed = true;
     take_word(line);  // HW type
-    take_word(line);  // flags
-    ClientIdentity id;
-    id.mac = cut(take_word(line));
+    std::string_view flags = take_word(line);
+    std::string_view mac = take_word(line);
+    if (!arp_flags_complete(flags) || !mac_known(mac)) continue;
     // The mask column is "*": skipped with the blanks around it.
-    id.device = cut(take_word(line, " \t*"));
-    return id;
+    return ClientIdentity{cut(mac), cut(take_word(line, " \t*"))};
   }
+  if (listed) return ClientIdentity{};
   return std::nullopt;
 }
 
@@ -81,12 +104,13 @@ std::optional<ClientIdentity> find_client_in_neighbours(std::string_view neigh_t
       continue;
     }
     line.remove_prefix(address.size());
-    ClientIdentity id;
     take_word(line);  // "dev"
-    id.device = cut(take_word(line));
-    take_word(line);  // "lladdr"
-    id.mac = cut(take_word(line));
-    return id;
+    std::string_view device = take_word(line);
+    // An unresolved neighbour has a state word here ("INCOMPLETE", "FAILED").
+    if (take_word(line) != "lladdr") continue;
+    std::string_view mac = take_word(line);
+    if (!mac_known(mac)) continue;
+    return ClientIdentity{cut(mac), cut(device)};
   }
   return std::nullopt;
 }
@@ -95,11 +119,13 @@ ClientIdentity lookup_client(std::string_view address) {
   if (auto arp = read_small_file(kArpTable, kTableMax)) {
     if (auto id = find_client_in_arp(*arp, address)) return *id;
   }
-  platform::run_shell(kNeighbourCommand);
-  if (auto neigh = read_small_file(kNeighbourFile, kTableMax)) {
-    if (auto id = find_client_in_neighbours(*neigh, address)) return *id;
-  }
-  return {};
+  // Read from the command's own output, so that requests asking at the same
+  // time never read each other's table; the file is kept for the device's
+  // other programs.
+  auto neighbours = platform::read_command_output(kNeighbourCommand);
+  if (!neighbours) return {};
+  replace_state_file(kNeighbourFile, *neighbours);
+  return find_client_in_neighbours(*neighbours, address).value_or(ClientIdentity{});
 }
 
 }  // namespace orvik::template_

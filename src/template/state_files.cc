@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <string>
 
+#include "core/text/status_files.h"
 #include "platform/paths.h"
 
 namespace orvik::template_ {
@@ -59,10 +62,25 @@ std::optional<std::string> read_first_line(std::string_view device_path, std::si
   // One byte more than the limit so that a line of exactly `max` bytes still
   // shows its line end.
   f.read_into(text, max + 1);
-  if (auto eol = text.find('\n'); eol != std::string::npos) text.resize(eol);
-  if (text.size() > max) text.resize(max);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  return std::string(first_line_of(text, max));
+}
+
+std::string_view first_line_of(std::string_view text, std::size_t max) {
+  text = text.substr(0, text.find('\n')).substr(0, max);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
   return text;
+}
+
+bool replace_state_file(std::string_view device_path, std::string_view text) {
+  const std::string temp = std::string(device_path) + "." + std::to_string(::getpid());
+  const std::string host_temp = platform::host_path(temp);
+  const std::string host_final = platform::host_path(device_path);
+  if (host_temp.empty() || host_final.empty()) return false;
+  if (core::write_text_file(text, temp) && ::rename(host_temp.c_str(), host_final.c_str()) == 0) {
+    return true;
+  }
+  ::unlink(host_temp.c_str());
+  return false;
 }
 
 std::optional<std::string> read_small_file(std::string_view device_path, std::size_t max) {

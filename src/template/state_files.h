@@ -25,6 +25,15 @@ std::optional<std::string> read_first_line(std::string_view device_path, std::si
 // The whole file, at most `max` bytes; nullopt when it cannot be opened.
 std::optional<std::string> read_small_file(std::string_view device_path, std::size_t max);
 
+// The first line of a text without its CR/LF, cut to `max` bytes.
+std::string_view first_line_of(std::string_view text, std::size_t max);
+
+// Replaces the file with the text in one step: the text is written beside it
+// under a name of this process and then renamed over it, so a reader never
+// sees it half written and two writers at once each leave a whole file.
+// False when it could not be written.
+bool replace_state_file(std::string_view device_path, std::string_view text);
+
 // The number at the start of the text after blanks and tabs, with an optional
 // sign; 0 when there is none (how the device's own tools read such values).
 int leading_number(std::string_view text);

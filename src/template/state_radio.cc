@@ -1,5 +1,6 @@
 #include "template/state_radio.h"
 
+#include <optional>
 #include <string>
 
 #include "core/config.h"
@@ -13,7 +14,10 @@ namespace {
 using core::config_get;
 using core::config_match;
 
-// Where each radio's answers come from.
+// Where each radio's answers come from. The radio program's answers are
+// read from its output, so that requests asking at the same time each get
+// their own; the answer files are still written for the device's other
+// programs.
 struct RadioFiles {
   std::string_view service_status;  // kept by the wireless service
   std::string_view status_command;
@@ -25,18 +29,18 @@ struct RadioFiles {
 
 constexpr RadioFiles kRadio24{
     .service_status = "/tmp/WLAN_2G_status",
-    .status_command = "wlan radio 11g --status >/tmp/wlg_status",
+    .status_command = "wlan radio 11g --status",
     .status_file = "/tmp/wlg_status",
-    .channel_command = "wlan radio 11g --channel >/tmp/wlg_channel",
+    .channel_command = "wlan radio 11g --channel",
     .channel_file = "/tmp/wlg_channel",
     .hidden_channel_key = "wl_hidden_channel",
 };
 
 constexpr RadioFiles kRadio5{
     .service_status = "/tmp/WLAN_5G_status",
-    .status_command = "wlan radio 11a --status >/tmp/wla_status",
+    .status_command = "wlan radio 11a --status",
     .status_file = "/tmp/wla_status",
-    .channel_command = "wlan radio 11a --channel >/tmp/wla_channel",
+    .channel_command = "wlan radio 11a --channel",
     .channel_file = "/tmp/wla_channel",
     .hidden_channel_key = "wla_hidden_channel",
 };
@@ -50,6 +54,16 @@ constexpr std::size_t kStatusLineMax = 255;
 constexpr std::string_view kCountryNarrowDfs = "21";
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The first line the radio program answers, cut to `max`; its whole answer
+// also replaces `answer_file`. nullopt when the program cannot be run.
+std::optional<std::string> ask_radio(std::string_view command, std::string_view answer_file,
+                                     std::size_t max) {
+  auto output = platform::read_command_output(command);
+  if (!output) return std::nullopt;
+  replace_state_file(answer_file, *output);
+  return std::string(first_line_of(*output, max));
+}
 
 }  // namespace
 
@@ -68,12 +82,9 @@ int channel_from_line(std::string_view line) {
 
 bool radio_is_on(std::string_view band) {
   const RadioFiles& radio = band == kBand24 ? kRadio24 : kRadio5;
-  std::string_view file = radio.service_status;
-  if (!platform::exists(file)) {
-    platform::run_shell(radio.status_command);
-    file = radio.status_file;
-  }
-  auto line = read_first_line(file, kStatusLineMax);
+  auto line = platform::exists(radio.service_status)
+                  ? read_first_line(radio.service_status, kStatusLineMax)
+                  : ask_radio(radio.status_command, radio.status_file, kStatusLineMax);
   return line && radio_status_says_on(*line);
 }
 
@@ -83,8 +94,7 @@ int radio_current_channel(std::string_view prefix) {
   if (!radio_is_on(five ? kBand5 : kBand24)) {
     return leading_number(config_get(radio.hidden_channel_key));
   }
-  platform::run_shell(radio.channel_command);
-  auto line = read_first_line(radio.channel_file, kChannelLineMax);
+  auto line = ask_radio(radio.channel_command, radio.channel_file, kChannelLineMax);
   return line ? channel_from_line(*line) : 0;
 }
 

@@ -1,5 +1,6 @@
 // The radios: on or off, the channel in use, WDS and DFS. The readers ask the
-// radio control program "wlan" and keep its answers in files under /tmp.
+// radio control program "wlan", read its answer from its output and keep a
+// copy in a file under /tmp for the device's other programs.
 #pragma once
 
 #include <cstddef>

@@ -102,5 +102,21 @@ TEST(StationList, ReadsTheRadioProgramAndLogsWhenAsked) {
             "wlan_sta_num=1\n");
 }
 
+// Against the simulator of a root made from the device image, which answers
+// "wlan stainfo" with sim/stainfo: one station on the 2.4 GHz network.
+TEST(StationListOnDeviceImage, ShippedStationThenNone) {
+  TestRoot root(testing::kDeviceImage);
+  const Expected shipped[] = {{"02:11:22:33:44:55", StationNetwork::k24, 144, -42}};
+  expect_stations(read_station_list(), shipped);
+
+  root.write("/sim/stainfo", "###5G Guest###\n02:11:22:33:44:66\t6Mbps\t0\t-80\n");
+  const Expected guest[] = {{"02:11:22:33:44:66", StationNetwork::k5Guest, 6, -80}};
+  expect_stations(read_station_list(), guest);
+
+  root.remove("/sim/stainfo");
+  EXPECT_TRUE(read_station_list().empty());
+  EXPECT_EQ(root.journal(), "read\twlan stainfo\nread\twlan stainfo\nread\twlan stainfo\n");
+}
+
 }  // namespace
 }  // namespace orvik::template_

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the device stand-ins: make-root, the command simulator (its answers,
-# its file effects, and that nothing it is asked to do reaches the host) and
-# the development web server (CGI environment, raw relay, DOWNLOAD, 502).
+# the radio and neighbour queries it answers from sim/, its file effects, and
+# that nothing it is asked to do reaches the host) and the development web
+# server (CGI environment, raw relay, DOWNLOAD, 502).
 set -u
 
 here=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
@@ -75,6 +76,55 @@ sim argv /usr/sbin/boardinfo -r board_model_id
 expect "boardinfo model (argv)" $'0:board_model_id: ZT640\n' "$st:$out"
 sim read "boardinfo -r no_such_key"
 expect "boardinfo unknown key" "1:" "$st:$out"
+
+# ------------------------------------------------------------------ radio and neighbours
+# The shipped fixtures: both radios on (channels 6 and 36), one station, the
+# LAN client's two IPv6 neighbour entries. Each row: the way, the line, the
+# expected "status:output", and a root file with its content afterwards.
+stations=$'###2.4G###\n02:11:22:33:44:55\t144Mbps\t12\t-42\n###2.4G Guest###\n###5G###\n###5G Guest###\n'
+neighbours=$'fe80::11:22ff:fe33:4455 dev br0 lladdr 02:11:22:33:44:55 REACHABLE\n2001:db8:1::2 dev br0 lladdr 02:11:22:33:44:55 STALE\n'
+query_cases=(
+  read  "wlan radio 11g --status"                     $'0:ON\n'       "" ""
+  read  "wlan radio 11a --status"                     $'0:ON\n'       "" ""
+  read  "wlan radio 11g --channel"                    $'0:6\n'        "" ""
+  read  "wlan radio 11a --channel"                    $'0:36(p) 40 44 48\n' "" ""
+  shell "wlan radio 11g --status >/tmp/wlg_status"    "0:"            tmp/wlg_status $'ON\n|'
+  shell "wlan radio 11a --status >/tmp/wla_status"    "0:"            tmp/wla_status $'ON\n|'
+  shell "wlan radio 11g --channel >/tmp/wlg_channel"  "0:"            tmp/wlg_channel $'6\n|'
+  shell "wlan radio 11a --channel >/tmp/wla_channel"  "0:"            tmp/wla_channel $'36(p) 40 44 48\n|'
+  read  "wlan stainfo"                                "0:$stations"   "" ""
+  shell "wlan stainfo > /tmp/att_dev"                 "0:"            tmp/att_dev "$stations|"
+  read  "ip -6 neigh show"                            "0:$neighbours" "" ""
+  shell "ip -6 neigh show > /tmp/ipv6_ip_mac"         "0:"            tmp/ipv6_ip_mac "$neighbours|"
+  argv  "/usr/sbin/wlan radio 11a --status"           $'0:ON\n'       "" ""
+)
+for ((i = 0; i < ${#query_cases[@]}; i += 5)); do
+  way=${query_cases[i]} line=${query_cases[i + 1]}
+  if [[ $way == argv ]]; then read -ra words <<< "$line"; sim argv "${words[@]}"; else sim "$way" "$line"; fi
+  expect "query ($way): $line" "${query_cases[i + 2]}" "$st:$out"
+  [[ -n ${query_cases[i + 3]} ]] &&
+    expect "query ($way): $line: file" "${query_cases[i + 4]}" "$(content "$root/${query_cases[i + 3]}")"
+done
+
+# Without its file: a radio that is off, no channel, no stations, no neighbours.
+mkdir "$work/sim-saved"
+mv "$root"/sim/{radio-*,stainfo,ipv6-neigh} "$work/sim-saved/"
+for row in "wlan radio 11g --status|0:OFF"$'\n' "wlan radio 11a --status|0:OFF"$'\n' \
+           "wlan radio 11a --channel|0:" "wlan stainfo|0:" "ip -6 neigh show|0:"; do
+  sim read "${row%%|*}"
+  expect "query without its file: ${row%%|*}" "${row#*|}" "$st:$out"
+done
+mv "$work/sim-saved"/* "$root/sim/"
+
+# Other radio and ip commands are recorded only: their targets stay as seeded.
+for line in "wlan radio 11g --channel 6 > /tmp/wlan_out" "wlan radio 11b --status > /tmp/wlan_out" \
+            "wlan stainfo -v > /tmp/wlan_out" "ip -6 neigh show dev br0 > /tmp/wlan_out" \
+            "ip neigh show > /tmp/wlan_out" "ip -6 neigh flush all > /tmp/wlan_out" \
+            "wlan stainfo | grep 02:11 > /tmp/wlan_out"; do
+  printf 'seeded' > "$root/tmp/wlan_out"
+  sim shell "$line"
+  expect "record only: $line" "0::seeded" "$st:$out:$(cat "$root/tmp/wlan_out")"
+done
 
 # ------------------------------------------------------------------ file lines
 # Each row: the shell line, a root file, its content afterwards ("|" marks the
@@ -163,6 +213,12 @@ for line in "${escape_cases[@]}"; do
   [[ $st == 1 && $err == *outside* || $st == 1 && $line == tar* ]] && ok ||
     fail "escape not refused: $line (status $st, stderr: $err)"
 done
+mv "$root/sim/stainfo" "$work/stainfo"
+ln -s "$canary" "$root/sim/stainfo"
+sim read "wlan stainfo"
+[[ $st == 1 && -z $out && $err == *outside* ]] && ok ||
+  fail "a fixture linked out of the root was read (status $st, output $out, stderr: $err)"
+rm "$root/sim/stainfo" && mv "$work/stainfo" "$root/sim/stainfo"
 expect "escapes left the host files alone" "host:host:" \
   "$(cat "$canary"):$(cat "$canary.d/keep"):$(ls "$canary.d" | grep -v '^keep$')"
 sim shell "rm -rf /tmp/out"

@@ -9,11 +9,14 @@ script only gives the command its effect and its output.
 
 It behaves like the device for the few commands whose effects the program
 reads back: boardinfo, the file commands (echo, cat, rm, sed -i, cp, mv,
-mkdir, touch, tar, dd, md5sum), the flash tools (nanddump, nandwrite) and
-the test builtin. Every other command, and every line using pipes,
-substitutions, subshells or input redirection, is recorded only: no output,
-status 0, and no file touched (not even the target of its redirection, so a
-test can seed the file that the device program would have written).
+mkdir, touch, tar, dd, md5sum), the flash tools (nanddump, nandwrite), the
+test builtin, and the queries of the radio program and the neighbour table
+("wlan radio 11g --status" and the like, "wlan stainfo", "ip -6 neigh
+show"), answered from fixture files in sim/. Every other command, and every
+line using pipes, substitutions, subshells or input redirection, is
+recorded only: no output, status 0, and no file touched (not even the target
+of its redirection, so a test can seed the file that the device program
+would have written).
 
 Nothing here runs a host program, signals a process or opens a socket.
 Every path is a device path mapped under the root; a path that would leave
@@ -314,9 +317,14 @@ def program_name(path):
 
 
 def run(words, stdout=None, quiet=False):
-    handler = COMMANDS.get(program_name(words[0]))
+    program = program_name(words[0])
+    handler = COMMANDS.get(program)
     if handler is None:
-        return 0
+        query = QUERIES.get(program)
+        answer = query(words[1:]) if query else None
+        if answer is None:
+            return 0
+        handler = lambda args, out: print_answer(answer, out)
     name = words[0].rsplit("/", 1)[-1]
     out_file = None
     try:
@@ -373,6 +381,57 @@ def options(args, letters):
             seen.add(c)
         k += 1
     return seen, args[k:]
+
+
+# ---------------------------------------------------------------- queries
+# The radio program and the neighbour table answer from fixture files in
+# sim/: the file's bytes are the output. Only the exact query forms below are
+# answered; every other "wlan" or "ip" command is recorded only, like any
+# unknown command (its redirection target untouched).
+
+RADIO_BANDS = ("11g", "11a")
+RADIO_QUERIES = {"--status": b"OFF\n",  # a radio that is off
+                 "--channel": b""}      # no channel in use
+NEIGHBOUR_WORDS = ("neigh", "neighbor", "neighbour")
+
+
+class Answer:
+    """A query answered by sim/NAME, or by `missing` when there is no file."""
+
+    def __init__(self, name, missing=b""):
+        self.name = name
+        self.missing = missing
+
+
+def query_wlan(args):
+    """wlan radio 11g|11a --status|--channel, wlan stainfo."""
+    if (len(args) == 3 and args[0] == "radio" and args[1] in RADIO_BANDS
+            and args[2] in RADIO_QUERIES):
+        return Answer("radio-%s-%s" % (args[1], args[2][2:]), RADIO_QUERIES[args[2]])
+    if args == ["stainfo"]:
+        return Answer("stainfo")  # no stations
+    return None
+
+
+def query_ip(args):
+    """ip -6 neigh [show]."""
+    if len(args) in (2, 3) and args[0] == "-6" and args[1] in NEIGHBOUR_WORDS \
+            and args[2:] in ([], ["show"]):
+        return Answer("ipv6-neigh")  # no neighbours
+    return None
+
+
+QUERIES = {
+    "wlan": query_wlan,
+    "ip": query_ip,
+}
+
+
+def print_answer(answer, out):
+    try:
+        out.write(read_file("/sim/" + answer.name))
+    except FileNotFoundError:
+        out.write(answer.missing)
 
 
 # ---------------------------------------------------------------- commands
