@@ -12,12 +12,5 @@ namespace orvik::core {
 
 void pending_input(std::string_view path, std::FILE* in, long long body_length);
 void pending_output(std::string_view page, std::FILE* out);
-// Stands in for the credential test until web login lands; the gate is not
-// run yet, so this only marks a row as protected.
-int pending_auth(std::string_view authorization);
-
-// Stand-in for the template processor and the script language filter: the
-// file as it is, so static pages are served until templates are processed.
-void template_pending(std::string_view page, std::FILE* out);
 
 }  // namespace orvik::core

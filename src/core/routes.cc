@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "auth/credentials.h"
 #include "core/pending_handlers.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "template/template_processor.h"
 
 namespace orvik::core {
 namespace {
@@ -18,24 +20,22 @@ namespace {
 
 // Until their subsystems land, rows name these stand-ins:
 //   TODO(json interface): restapi/ reader and dispatcher.
-//   TODO(template pages): template processor and script language filter.
 //   TODO(password recovery): unauth.cgi and passwordrecovered.cgi pages.
 //   TODO(settings forms): post_func, post_apply, post_recover and their result pages.
 //   TODO(firmware): upgrade_check.cgi, upgrade.cgi, ubootupg.cgi.
 //   TODO(backup and restore): backup.cgi, brs_backup.cgi, backupSMART.cgi, restore.cgi.
 //   TODO(language storage): langupg.cgi.
 //   TODO(debug logs): debug.cgi, debug_cloud.cgi.
-//   TODO(web login): the credential test of every protected row.
 constexpr InputHandler kJsonIn = pending_input;
 constexpr OutputHandler kJsonOut = pending_output;
-constexpr OutputHandler kTemplate = template_pending;
-constexpr OutputHandler kScript = template_pending;
+constexpr OutputHandler kTemplate = template_::do_asp;
+constexpr OutputHandler kScript = template_::do_js;
 constexpr OutputHandler kRecovery = pending_output;
 constexpr InputHandler kFormIn = pending_input;
 constexpr OutputHandler kFormOut = pending_output;
 constexpr InputHandler kUploadIn = pending_input;
 constexpr OutputHandler kUploadOut = pending_output;
-constexpr AuthHandler kLogin = pending_auth;
+constexpr AuthHandler kLogin = auth::check_credentials;
 
 constexpr std::array<UrlHandler, 42> kRoutes{{
     {"restapi/", "application/json", NO_CACHE, kJsonIn, kJsonOut, kLogin},
