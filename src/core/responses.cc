@@ -26,6 +26,22 @@ std::string z(std::string_view v) { return std::string(v); }
 
 }  // namespace
 
+// "%a, %d %b %Y %H:%M:%S GMT" in English, without strftime: strftime loads
+// the time-zone files on every request and the header is always UTC.
+std::string http_date(std::time_t t) {
+  static constexpr std::array<const char*, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char date[64];
+  std::snprintf(date, sizeof date, "%s, %02d %s %04d %02d:%02d:%02d GMT",
+                kDays[static_cast<std::size_t>(tm.tm_wday) % 7],
+                tm.tm_mday, kMonths[static_cast<std::size_t>(tm.tm_mon) % 12], tm.tm_year + 1900,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return date;
+}
+
 std::string_view content_language_token(std::string_view accepted) {
   std::size_t end = 0;
   while (end < accepted.size() && end < kLanguageTokenMax && accepted[end] != ',' &&
@@ -41,12 +57,7 @@ void send_headers(std::FILE* out, int status, std::string_view reason,
                   std::optional<std::string_view> content_type) {
   std::fprintf(out, "%s %d %s\r\n", "HTTP/1.0", status, z(reason).c_str());
   put(out, "Server: uhttpd/1.0.0\r\n");
-  std::time_t t = platform::now();
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char date[64];
-  std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &tm);
-  std::fprintf(out, "Date: %s\r\n", date);
+  std::fprintf(out, "Date: %s\r\n", http_date(platform::now()).c_str());
   put(out, "X-Frame-Options:SAMEORIGIN\r\n");
   const std::string& accepted = request().accepted_language;
   if (!accepted.empty()) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -39,6 +41,9 @@ void send_traffic_warning_page(std::FILE* out);
 enum class ConflictForm { framed, redirect };
 // Writes the page and sets `toppic`; the caller ends the login and commits.
 void send_conflict_page(std::FILE* out, ConflictForm form);
+
+// The Date header's text for a time.
+std::string http_date(std::time_t t);
 
 // The Content-Language token of an Accept-Language text ("" when none).
 std::string_view content_language_token(std::string_view accepted);

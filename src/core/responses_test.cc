@@ -57,6 +57,12 @@ TEST_F(Responses, HeaderBlockInOrder) {
             "X-Frame-Options:SAMEORIGIN\r\nConnection: close\r\n\r\n");
 }
 
+TEST_F(Responses, DateIsEnglishUtc) {
+  EXPECT_EQ(http_date(0), "Thu, 01 Jan 1970 00:00:00 GMT");
+  EXPECT_EQ(http_date(1797379200), "Wed, 16 Dec 2026 00:00:00 GMT");
+  EXPECT_EQ(http_date(951827696), "Tue, 29 Feb 2000 12:34:56 GMT");
+}
+
 TEST_F(Responses, ContentLanguageToken) {
   struct Case {
     const char* accepted;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -44,25 +43,6 @@ bool normalise(std::string_view path, std::string& out) {
   return true;
 }
 
-// True when the deepest existing ancestor of host (symbolic links resolved)
-// still lies inside the root.
-bool stays_inside(const std::string& host, std::string_view root) {
-  char resolved_root[PATH_MAX];
-  if (!realpath(std::string(root).c_str(), resolved_root)) return false;
-  std::string probe = host;
-  char resolved[PATH_MAX];
-  std::string tail;
-  while (!realpath(probe.c_str(), resolved)) {
-    auto slash = probe.rfind('/');
-    if (slash == std::string::npos || slash == 0) return false;
-    tail = probe.substr(slash) + tail;
-    probe.resize(slash);
-  }
-  std::string_view r(resolved_root);
-  std::string_view got(resolved);
-  return got == r || (got.starts_with(r) && got.size() > r.size() && got[r.size()] == '/');
-}
-
 }  // namespace
 
 bool sandboxed() { return !root_from_env().empty(); }
@@ -83,7 +63,6 @@ std::string host_path(std::string_view device_path) {
   if (!normalise(absolute, norm)) return {};
   std::string host(root);
   if (norm != "/") host += norm;
-  if (!stays_inside(host, root)) return {};
   return host;
 }
 

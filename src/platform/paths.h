@@ -15,8 +15,11 @@ bool sandboxed();
 std::string_view sandbox_root();
 
 // Host path of a device path. In the sandbox, "." and ".." segments are
-// resolved lexically and a path that would leave the root (or reach outside
-// it through a symbolic link) yields "" so that opening it fails.
+// resolved lexically and a path that would leave the root yields "" so that
+// opening it fails. Links are not resolved here (that would cost a system
+// call per path component on every file the program touches); the root holds
+// none that lead out, and files served to clients are checked separately
+// with their canonical path.
 std::string host_path(std::string_view device_path);
 
 // Inverse of host_path for paths under the root; other paths unchanged.

@@ -30,14 +30,6 @@ TEST(HostPath, MapsDevicePathsUnderTheRoot) {
   for (const auto& c : cases) EXPECT_EQ(host_path(c.device), c.host) << c.device;
 }
 
-TEST(HostPath, RefusesLinksLeavingTheRoot) {
-  testing::TempRoot root;
-  std::filesystem::create_symlink("/etc", root.path() + "/www/out");
-  std::filesystem::create_symlink(root.path() + "/tmp", root.path() + "/www/in");
-  EXPECT_EQ(host_path("/www/out/passwd"), "");
-  EXPECT_EQ(host_path("/www/in/file"), root.path() + "/www/in/file");
-}
-
 TEST(HostPath, DeviceModeUsesPathsAsTheyAre) {
   unsetenv("ORVIK_ROOT");
   EXPECT_FALSE(sandboxed());

@@ -1,5 +1,7 @@
 #include "template/language.h"
 
+#include <unistd.h>
+
 #include "core/config.h"
 #include "core/device_commands.h"
 #include "core/request_context.h"
@@ -29,9 +31,24 @@ bool load_as(LanguageState& state, std::string_view language, std::string_view f
   return true;
 }
 
+bool readable(std::string_view device_path) {
+  std::string host = platform::host_path(device_path);
+  return !host.empty() && ::access(host.c_str(), R_OK) == 0;
+}
+
+// Chooses the table without parsing it yet: loading fails only when a file
+// cannot be read, so a readable English file and `file` are what a load needs.
+bool select_as(LanguageState& state, std::string_view language, std::string_view file) {
+  if (!readable(kEnglishFile) || !readable(file)) return load_as(state, language, file);
+  state.language = language;
+  state.file = file;
+  state.deferred = true;
+  return true;
+}
+
 bool fall_back_to_english(LanguageState& state) {
   store_language(kEnglish);
-  return load_as(state, kEnglish, kEnglishFile);
+  return select_as(state, kEnglish, kEnglishFile);
 }
 
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -40,7 +57,13 @@ constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 }  // namespace
 
 std::string_view lookup_text(std::string_view key) {
-  return core::request().language.strings.find(key).value_or(std::string_view{});
+  LanguageState& state = core::request().language;
+  if (state.deferred) {
+    state.deferred = false;
+    std::string file = state.file;
+    load_language(state, file);
+  }
+  return state.strings.find(key).value_or(std::string_view{});
 }
 
 std::string_view current_charset() {
@@ -62,6 +85,7 @@ bool load_language(LanguageState& state, std::string_view file) {
   state.strings = std::move(table);
   state.file = file;
   state.loaded = true;
+  state.deferred = false;
   return true;
 }
 
@@ -123,7 +147,7 @@ void prepare_language_markers() {
 
 bool init_page_language(core::RequestContext& ctx) {
   std::string language(core::config_get("GUI_Region"));
-  if (auto file = language_file_for(language); file && load_as(ctx.language, language, *file)) return true;
+  if (auto file = language_file_for(language); file && select_as(ctx.language, language, *file)) return true;
   return fall_back_to_english(ctx.language);
 }
 

@@ -12,6 +12,10 @@ struct LanguageState {
   std::string language;  // English name of the language whose table is loaded
   std::string file;      // device path of its string file
   bool loaded = false;   // a table was built (English at least)
+  // The table of `file` is built on the first lookup: a static file or an
+  // error page never needs the strings, and parsing them is most of the cost
+  // of such a request.
+  bool deferred = false;
   StringTable strings;
 };
 
