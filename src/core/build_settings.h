@@ -1,5 +1,6 @@
 // Values that depend on the installation rather than on the user: the host
-// names the device answers to on the LAN. Chosen at build time.
+// names the device answers to on the LAN and the issuer named in login
+// tokens. Chosen at build time.
 #pragma once
 
 #include <array>
@@ -21,5 +22,8 @@ inline constexpr std::array<std::string_view, 4> kLocalHostPrefixes{
 
 // The management address used in links back to the router.
 inline constexpr std::string_view kManagementHost = "www.orviklogin.net";
+
+// The "iss" claim of every login token (web cookie and app session).
+inline constexpr std::string_view kTokenIssuer = "orvik-router";
 
 }  // namespace orvik::core::build

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "auth/login_gate.h"
+#include "auth/session.h"
 #include "configstore.h"
 #include "core/body.h"
 #include "core/build_settings.h"
@@ -155,7 +157,7 @@ bool address_conflict_step(const RequestContext& ctx, std::FILE* out, std::FILE*
                 contains(path, "change_domain.htm") || contains(path, "BRS_retry.htm");
   if (contains(path, "BRS_retry.htm")) config_set("from_nowan_retry", "1");
   send_conflict_page(out, framed ? ConflictForm::framed : ConflictForm::redirect);
-  // TODO(web login): end the caller's login here (logout_session).
+  auth::logout_session();
   config_commit();
   return true;
 }
@@ -375,8 +377,7 @@ void handle_http_request(std::string script_path, std::optional<std::string> que
   // 17. Login.
   if (config_match("hijack_process", "3") && login_gate_applies(ctx.script_path, *row) &&
       !intercepting_foreign_name) {
-    // TODO(web login): run the login gate here; it may answer, replace the
-    // page by "simple_conditions.html" or lower the login level.
+    if (!auth::login_gate(ctx, *row, out, in)) return;
   }
 
   // Rows whose subsystems are not built yet answer plainly.

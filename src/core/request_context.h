@@ -48,6 +48,9 @@ struct RequestContext {
   std::optional<std::string> result_wait;
   int soap_config_state = 2;
   int background_op = 0;
+  // True while this process holds the login-state lock, so that the login
+  // functions, which take it themselves, can call one another (auth/login_lock.h).
+  bool login_state_locked = false;
 
   // The page language and its string table for this request.
   template_::LanguageState language;

@@ -14,6 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Pages behind the login are asked for as a signed-in administrator: the
+// credentials admin:password, honoured without the first forced prompt.
+constexpr const char* kAdmin = "Basic YWRtaW46cGFzc3dvcmQ=";
+void sign_in(Sandbox& box) {
+  const int honoured = 1;
+  box.write("/tmp/AUTH_no_need_auth",
+            std::string(reinterpret_cast<const char*>(&honoured), sizeof honoured));
+}
+
 TEST(Routing, FirstMatchingRowServesWithItsContentType) {
   struct Case {
     const char* file;
@@ -29,8 +38,9 @@ TEST(Routing, FirstMatchingRowServesWithItsContentType) {
   };
   for (const auto& c : cases) {
     Sandbox box;
+    sign_in(box);
     box.write(c.file, "content of the file\n");
-    Response r = box.request({.script = c.file});
+    Response r = box.request({.script = c.file, .env = {{"HTTP_AUTHORIZATION", kAdmin}}});
     SCOPED_TRACE(c.file);
     EXPECT_EQ(r.status_line, "HTTP/1.0 200 OK");
     EXPECT_EQ(r.header("Content-Type").value_or(""), c.type);
@@ -53,8 +63,9 @@ TEST(Routing, StaticFileIsCopiedByteForByte) {
 
 TEST(Routing, UnknownOrMissingPageIs404) {
   Sandbox box;
+  sign_in(box);
   for (const char* path : {"/www/nothing.bin", "/www/missing.htm"}) {
-    Response r = box.request({.script = path});
+    Response r = box.request({.script = path, .env = {{"HTTP_AUTHORIZATION", kAdmin}}});
     SCOPED_TRACE(path);
     EXPECT_EQ(r.status_line, "HTTP/1.0 404 Not Found");
     EXPECT_NE(r.body.find("<title>404 Not Found</title>"), std::string::npos);
@@ -64,9 +75,10 @@ TEST(Routing, UnknownOrMissingPageIs404) {
 
 TEST(Routing, EmptyPathOrDirectoryServesStartPage) {
   Sandbox box;
+  sign_in(box);
   box.write("/www/start.htm", "START");
   for (const char* path : {"", "/www/", "/www/sub/"}) {
-    Response r = box.request({.script = path});
+    Response r = box.request({.script = path, .env = {{"HTTP_AUTHORIZATION", kAdmin}}});
     SCOPED_TRACE(path);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "START");
@@ -83,8 +95,9 @@ TEST(PageFile, PathsLeavingTheWebRootAre404) {
       "/www/link.htm",                 // a link to a "www" folder elsewhere
       "/mnt/usb/www/evil.htm",         // contains "www" but is not the web root
   };
+  sign_in(box);
   for (const char* path : paths) {
-    Response r = box.request({.script = path});
+    Response r = box.request({.script = path, .env = {{"HTTP_AUTHORIZATION", kAdmin}}});
     SCOPED_TRACE(path);
     EXPECT_EQ(r.status, 404);
     EXPECT_EQ(r.body.find("SECRET"), std::string::npos);
@@ -94,13 +107,15 @@ TEST(PageFile, PathsLeavingTheWebRootAre404) {
 
 TEST(PageFile, OverlongNameIsRefusedNotCut) {
   Sandbox box;
+  sign_in(box);
+  std::map<std::string, std::optional<std::string>> admin{{"HTTP_AUTHORIZATION", kAdmin}};
   std::string name = "/www/" + std::string(118, 'a') + ".htm";  // 127 characters: served
   box.write(name, "FITS");
-  EXPECT_EQ(box.request({.script = name}).body, "FITS");
+  EXPECT_EQ(box.request({.script = name, .env = admin}).body, "FITS");
   std::string longer = "/www/" + std::string(119, 'a') + ".htm";  // cutting would reach a file
   box.write("/www/" + std::string(119, 'a') + ".ht", "CUT");
   box.write(longer, "LONG");
-  EXPECT_EQ(box.request({.script = longer}).status, 404);
+  EXPECT_EQ(box.request({.script = longer, .env = admin}).status, 404);
 }
 
 TEST(Methods, OnlyGetPostPutDeleteAreServed) {
@@ -227,8 +242,10 @@ TEST(Foreign, PagesAndProtectedRowsNeedTheRemotePort) {
   Sandbox box;
   box.write("/www/a.htm", "PAGE");
   box.write("/www/a.css", "x");
+  sign_in(box);
   std::map<std::string, std::optional<std::string>> wan{
-      {"REMOTE_ADDR", "203.0.113.9"}, {"HTTP_HOST", "10.0.0.2:8443"}, {"SERVER_ADDR", "10.0.0.2"}};
+      {"REMOTE_ADDR", "203.0.113.9"}, {"HTTP_HOST", "10.0.0.2:8443"}, {"SERVER_ADDR", "10.0.0.2"},
+      {"HTTP_AUTHORIZATION", kAdmin}};
   for (const auto& c : cases) {
     Response r = box.request({.script = c.script, .env = wan});
     EXPECT_EQ(r.status, c.status) << c.script;
@@ -252,7 +269,9 @@ TEST(Foreign, LocalhostSkipsDeviceWideSteps) {
   Sandbox box;
   box.write("/www/a.htm", "PAGE");
   box.set("wanlan_conflict", "1");
-  Response local = box.request({.script = "/www/a.htm", .env = {{"REMOTE_ADDR", "127.0.0.1"}}});
+  sign_in(box);
+  Response local = box.request({.script = "/www/a.htm",
+                                 .env = {{"REMOTE_ADDR", "127.0.0.1"}, {"HTTP_AUTHORIZATION", kAdmin}}});
   EXPECT_EQ(local.body, "PAGE");
   Response lan = box.request({.script = "/www/a.htm"});
   EXPECT_NE(lan.body.find("BRS_wanlan_conflict.html"), std::string::npos);
@@ -279,7 +298,9 @@ TEST(DeviceWide, AddressConflictPages) {
   box.request({.script = "/www/BRS_retry.htm"});
   EXPECT_EQ(box.setting("from_nowan_retry"), "1");
   box.write("/www/help.htm", "HELP");
-  EXPECT_EQ(box.request({.script = "/www/help.htm"}).body, "HELP");
+  sign_in(box);
+  Response help = box.request({.script = "/www/help.htm", .env = {{"HTTP_AUTHORIZATION", kAdmin}}});
+  EXPECT_EQ(help.body, "HELP");
 }
 
 TEST(DeviceWide, TrafficWarningIsShownOnce) {
@@ -298,7 +319,9 @@ TEST(DeviceWide, TrafficWarningIsShownOnce) {
   auto journal = box.journal();
   EXPECT_NE(std::find(journal.begin(), journal.end(), "shell\t/usr/sbin/dns-intercept > /dev/console"),
             journal.end());
-  r = box.request({.script = "/www/a.htm", .env = {{"HTTP_HOST", "orviklogin.net"}}});
+  sign_in(box);
+  r = box.request({.script = "/www/a.htm",
+                   .env = {{"HTTP_HOST", "orviklogin.net"}, {"HTTP_AUTHORIZATION", kAdmin}}});
   EXPECT_EQ(r.body, "PAGE");
 }
 
@@ -308,7 +331,11 @@ TEST(DeviceWide, DnsInterceptionSendsForeignNamesToChangeDomain) {
   box.write("/www/a.htm", "PAGE");
   box.set("dns_hijack", "1");
   EXPECT_EQ(box.request({.script = "/www/a.htm", .env = {{"HTTP_HOST", "example.com"}}}).body, "CHANGE");
-  EXPECT_EQ(box.request({.script = "/www/a.htm", .env = {{"HTTP_HOST", "orviklogin.net"}}}).body, "PAGE");
+  sign_in(box);
+  EXPECT_EQ(box.request({.script = "/www/a.htm",
+                         .env = {{"HTTP_HOST", "orviklogin.net"}, {"HTTP_AUTHORIZATION", kAdmin}}})
+                .body,
+            "PAGE");
 }
 
 TEST(DeviceWide, SetupRemembersTheFirstBrowser) {
