@@ -14,7 +14,7 @@ struct KeyText {
   bool ok = false;
   explicit KeyText(std::string_view name) {
     if (name.size() > kKeyMax) return;
-    std::memcpy(text.data(), name.data(), name.size());
+    if (!name.empty()) std::memcpy(text.data(), name.data(), name.size());
     text[name.size()] = '\0';
     ok = true;
   }
