@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/output.h"
 #include "core/request_context.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,7 +21,7 @@ using template_::lookup_text;
 constexpr std::size_t kLanguageTokenMax = 127;
 constexpr std::size_t kTrafficTextMax = 255;
 
-void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+void put(std::FILE* out, std::string_view text) { write_text(out, text); }
 
 std::string z(std::string_view v) { return std::string(v); }
 

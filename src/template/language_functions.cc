@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/output.h"
 #include "core/device_commands.h"
 #include "core/text/status_files.h"
 #include "platform/paths.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kBoardRegionCache = "/tmp/board_region";
 // The board region is a short code; a longer cache file is not read past this.
 constexpr std::size_t kBoardRegionMax = 255;
 
-void write(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+void write(std::FILE* out, std::string_view text) { core::write_text(out, text); }
 
 template <typename Field>
 void write_names(std::FILE* out, Field field) {
