@@ -7,10 +7,12 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/output.h"
 #include "core/request_context.h"
 #include "core/text/escape.h"
 #include "core/text/status_files.h"
 #include "platform/paths.h"
+#include "template/token_form.h"
 
 namespace orvik::template_ {
 namespace {
@@ -18,11 +20,9 @@ namespace {
 // echo_file escapes a line in pieces of at most this many characters, so a
 // file of any line length is shown in constant memory.
 constexpr std::size_t kEchoPieceMax = 255;
-constexpr std::size_t kProgressMarkMin = 8;
-constexpr std::size_t kProgressMarkMax = 16;
 constexpr std::string_view kProgressMarkerDir = "/tmp/";
 
-void write(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+void write(std::FILE* out, std::string_view text) { core::write_text(out, text); }
 
 // The argument at `index`, or nullptr when the tag gave fewer.
 const std::string_view* arg(TemplateArgs args, std::size_t index) {
@@ -49,13 +49,6 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
-
-bool is_progress_mark(std::string_view mark) {
-  if (mark.size() < kProgressMarkMin || mark.size() > kProgressMarkMax) return false;
-  for (char c : mark)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 void cfg_get(std::FILE* out, TemplateArgs args) {
   const std::string_view* key = arg(args, 0);
@@ -222,7 +215,7 @@ void is_finish(std::FILE* out, TemplateArgs) {
   // The mark comes from the query: only a token names a marker file, so no
   // other file under /tmp can be read or removed through it.
   const std::string& mark = core::request().progress_mark;
-  if (!is_progress_mark(mark)) return;
+  if (!is_token_form(mark)) return;
   std::string path = std::string(kProgressMarkerDir) + mark;
   std::string line = core::read_first_line(path);
   write(out, line);

@@ -55,8 +55,4 @@ void get_wifi_pwd(std::FILE* out, TemplateArgs args);
 // once shown.
 void is_finish(std::FILE* out, TemplateArgs args);
 
-// True when `mark` has the form of a form token: 8 to 16 decimal digits.
-// Only such marks name a progress marker file under /tmp.
-bool is_progress_mark(std::string_view mark);
-
 }  // namespace orvik::template_

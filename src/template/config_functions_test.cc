@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/text/escape.h"
 #include "template/template_test_support.h"
+#include "template/token_form.h"
 
 namespace orvik::template_ {
 namespace {
@@ -189,14 +190,14 @@ TEST_F(ConfigFunctionsTest, OnlyTokenShapedMarksNameMarkerFiles) {
     bool is_file = std::string_view(c.file).back() != '/';
     if (is_file) write(c.file, "1");
     core::request().progress_mark = c.mark;
-    EXPECT_FALSE(is_progress_mark(c.mark));
+    EXPECT_FALSE(is_token_form(c.mark));
     EXPECT_EQ(call(is_finish), "");
     if (is_file) {
       EXPECT_EQ(read(c.file), "1");
     }
   }
   for (const char* mark : {"12345678", "1234567890123456"}) {
-    EXPECT_TRUE(is_progress_mark(mark)) << mark;
+    EXPECT_TRUE(is_token_form(mark)) << mark;
   }
 }
 
