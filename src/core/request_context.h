@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "apply/action_flags.h"
 #include "template/language_state.h"
 
 namespace orvik::core {
@@ -54,6 +55,10 @@ struct RequestContext {
 
   // The page language and its string table for this request.
   template_::LanguageState language;
+
+  // The action flags a form raised, their parameters, and the settings the
+  // form stored (for putting them back when it refuses its input).
+  apply::ApplyState apply;
 
   // Settings cached once per process because the dispatcher needs them
   // before any handler runs; a storage handler that changes them refreshes them.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "apply/form_routes.h"
 #include "auth/credentials.h"
 #include "core/pending_handlers.h"
 #include "platform/clock.h"
@@ -21,7 +22,6 @@ namespace {
 // Until their subsystems land, rows name these stand-ins:
 //   TODO(json interface): restapi/ reader and dispatcher.
 //   TODO(password recovery): unauth.cgi and passwordrecovered.cgi pages.
-//   TODO(settings forms): post_func, post_apply, post_recover and their result pages.
 //   TODO(firmware): upgrade_check.cgi, upgrade.cgi, ubootupg.cgi.
 //   TODO(backup and restore): backup.cgi, brs_backup.cgi, backupSMART.cgi, restore.cgi.
 //   TODO(language storage): langupg.cgi.
@@ -31,8 +31,11 @@ constexpr OutputHandler kJsonOut = pending_output;
 constexpr OutputHandler kTemplate = template_::do_asp;
 constexpr OutputHandler kScript = template_::do_js;
 constexpr OutputHandler kRecovery = pending_output;
-constexpr InputHandler kFormIn = pending_input;
-constexpr OutputHandler kFormOut = pending_output;
+constexpr InputHandler kFuncIn = apply::post_func;
+constexpr OutputHandler kFuncOut = apply::finish_func_form;
+constexpr InputHandler kApplyIn = apply::post_apply;
+constexpr InputHandler kRecoverIn = apply::post_recover;
+constexpr OutputHandler kApplyOut = apply::finish_apply_form;
 constexpr InputHandler kUploadIn = pending_input;
 constexpr OutputHandler kUploadOut = pending_output;
 constexpr AuthHandler kLogin = auth::check_credentials;
@@ -67,9 +70,9 @@ constexpr std::array<UrlHandler, 42> kRoutes{{
     {".js", "text/javascript", NO_CACHE, nullptr, kScript, nullptr},
     {"unauth.cgi", "text/html", NO_CACHE, nullptr, kRecovery, nullptr},
     {"passwordrecovered.cgi", "text/html", NO_CACHE, nullptr, kRecovery, nullptr},
-    {"func.cgi", "text/html", NO_CACHE, kFormIn, kFormOut, kLogin},
-    {"apply.cgi", "text/html", NO_CACHE, kFormIn, kFormOut, kLogin},
-    {"recover.cgi", "text/html", NO_CACHE, kFormIn, kFormOut, nullptr},
+    {"func.cgi", "text/html", NO_CACHE, kFuncIn, kFuncOut, kLogin},
+    {"apply.cgi", "text/html", NO_CACHE, kApplyIn, kApplyOut, kLogin},
+    {"recover.cgi", "text/html", NO_CACHE, kRecoverIn, kApplyOut, nullptr},
     {"upgrade_check.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
     {"upgrade.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
     {"backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kUploadIn, kUploadOut, kLogin},
