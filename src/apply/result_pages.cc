@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/output.h"
 #include "core/text/escape.h"
 #include "template/language.h"
 #include "template/template_processor.h"
@@ -20,7 +21,7 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+void put(std::FILE* out, std::string_view text) { core::write_text(out, text); }
 
 std::string attr(std::string_view text) { return core::escape_html_text(text); }
 std::string js(std::string_view text) { return core::escape_script_text(text); }
