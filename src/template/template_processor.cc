@@ -85,8 +85,22 @@ std::optional<TemplateCall> parse_template_tag(std::string_view text) {
   return call;
 }
 
+namespace {
+
+// Position of the next byte that may start a tag or a name, or npos. A plain
+// loop: find_first_of calls memchr on the set for every byte of the page.
+std::size_t find_starter(std::string_view text, std::size_t from, bool tags) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '$' || (tags && c == '<')) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 void TemplateScanner::feed(std::string_view text) {
-  const std::string_view starters = mode_ == ScanMode::page ? "$<" : "$";
+  const bool tags = mode_ == ScanMode::page;
   std::size_t i = 0;
   while (i < text.size()) {
     if (state_ != State::plain) {
@@ -95,7 +109,7 @@ void TemplateScanner::feed(std::string_view text) {
     }
     // Plain text is written at once, up to the next character that may start
     // a tag or a name.
-    std::size_t at = text.find_first_of(starters, i);
+    std::size_t at = find_starter(text, i, tags);
     if (at == std::string_view::npos) {
       write(text.substr(i));
       return;
