@@ -1,5 +1,6 @@
 #include "apply/form_routes.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -10,11 +11,17 @@
 #include "apply/result_pages.h"
 #include "core/body_reader.h"
 #include "core/request_context.h"
+#include "core/text/status_files.h"
+#include "maint/background_operations.h"
+#include "platform/paths.h"
+#include "template/language.h"
 
 namespace orvik::apply {
 namespace {
 
 constexpr std::string_view kQosPage = "/QOS_main.htm";
+// Status code file: 1 asks the request to reload the language tables.
+constexpr std::string_view kLanguageReloadFlag = "/tmp/lang_reload_flag";
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -64,10 +71,7 @@ void post_func(std::string_view, std::FILE* in, long long body_length) {
     ctx.request_rejected = true;
     return;
   }
-  // TODO(background operations): hand the line to the operation selector,
-  // which checks the form token under the operation's name. Until it exists
-  // no operation is known, and the request is refused unchanged.
-  ctx.request_rejected = true;
+  maint::select_operation(*line);
 }
 
 void finish_apply_form(std::string_view, std::FILE* out) {
@@ -95,8 +99,12 @@ void finish_func_form(std::string_view, std::FILE* out) {
   } else {
     show_result_page(out, page, wait);
   }
-  // TODO(background operations): run the selected operation, then reload
-  // the language tables when /tmp/lang_reload_flag holds 1 and remove it.
+  std::fflush(out);
+  maint::run_pending_operation();
+  if (core::read_status_code(kLanguageReloadFlag) == 1) {
+    template_::switch_to_new_language();
+    std::remove(platform::host_path(kLanguageReloadFlag).c_str());
+  }
 }
 
 }  // namespace orvik::apply

@@ -8,13 +8,11 @@
 #include "core/device_commands.h"
 #include "core/request_context.h"
 #include "core/text/status_files.h"
+#include "maint/background_operations.h"
 #include "platform/console.h"
 
 namespace orvik::core {
 namespace {
-
-constexpr int kOpFirmwareCheck = 3;
-constexpr int kOpImportantCheck = 11;
 
 void print_usage() {
   platform::console(
@@ -71,8 +69,8 @@ int run_command_line(int argc, char** argv) {
   RequestContext& ctx = request();
   if (check) {
     platform::console("FW checking ...");
-    ctx.background_op = kOpFirmwareCheck;
-    // TODO(background operations): start the background operation runner.
+    ctx.background_op = maint::kOpFirmwareCheck;
+    maint::run_pending_operation();
     return 0;
   }
   if (serial) {
@@ -85,8 +83,8 @@ int run_command_line(int argc, char** argv) {
   if (important) {
     if (config_match("agree_auto_up_TC", "1")) {
       platform::console("FW checking once a week for important patches...");
-      ctx.background_op = kOpImportantCheck;
-      // TODO(background operations): start the background operation runner.
+      ctx.background_op = maint::kOpImportantCheck;
+      maint::run_pending_operation();
     }
     return 0;
   }

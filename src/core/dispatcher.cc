@@ -5,10 +5,12 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <string>
 
+#include "apply/request_checks.h"
 #include "auth/login_gate.h"
 #include "auth/session.h"
 #include "configstore.h"
@@ -29,6 +31,18 @@ namespace orvik::core {
 namespace {
 
 constexpr std::size_t kPageFileMax = 127;
+
+// Rows that change the firmware or the whole configuration, or hand out
+// debug data: the administrator's alone.
+constexpr std::array<std::string_view, 10> kAdminOnlyRoutes{
+    "upgrade_check.cgi", "upgrade.cgi",    "ubootupg.cgi", "backup.cgi", "brs_backup.cgi",
+    "backupSMART.cgi",   "restore.cgi",    "langupg.cgi",  "debug.cgi",  "debug_cloud.cgi"};
+
+bool is_admin_only_route(std::string_view pattern) {
+  for (std::string_view p : kAdminOnlyRoutes)
+    if (p == pattern) return true;
+  return false;
+}
 constexpr std::string_view kTimestampMarker = "%20timestamp=";
 constexpr std::string_view kMarkMarker = "mark=";
 // A device identifier for a client whose MAC is unknown starts with this tag,
@@ -378,6 +392,14 @@ void handle_http_request(std::string script_path, std::optional<std::string> que
   if (config_match("hijack_process", "3") && login_gate_applies(ctx.script_path, *row) &&
       !intercepting_foreign_name) {
     if (!auth::login_gate(ctx, *row, out, in)) return;
+  }
+
+  // Guests may read pages and post their few forms (checked by the form
+  // pipeline), never flash, back up, restore or collect debug data.
+  if (is_admin_only_route(row->pattern) && apply::is_guest_request(ctx)) {
+    drain_body(in);
+    send_bad_request(out);
+    return;
   }
 
   // Rows whose subsystems are not built yet answer plainly.

@@ -17,6 +17,13 @@ inline constexpr std::size_t kDeviceIdMax = 255;
 inline constexpr std::size_t kFormTokenMax = 31;
 inline constexpr std::size_t kSettingCopyMax = 63;
 
+// The background operation child this process started last, and the
+// uptime at its start.
+struct OperationChild {
+  int pid = 0;
+  long started = 0;
+};
+
 struct RequestContext {
   // From the CGI environment (entry point), possibly replaced by the dispatcher.
   std::string script_path;
@@ -48,7 +55,8 @@ struct RequestContext {
   std::optional<std::string> result_page;
   std::optional<std::string> result_wait;
   int soap_config_state = 2;
-  int background_op = 0;
+  int background_op = 0;                     // the pending background operation
+  OperationChild operation_child;
   // True while this process holds the login-state lock, so that the login
   // functions, which take it themselves, can call one another (auth/login_lock.h).
   bool login_state_locked = false;

@@ -65,6 +65,26 @@ TEST(GuestLogin, AGuestTakesAPlaceAndLogsOutOfIt) {
   EXPECT_EQ(box.code("/tmp/AUTH_no_need_auth"), 0);
 }
 
+TEST(GuestLogin, GuestsNeverFlashBackUpRestoreOrCollectDebugData) {
+  const char* scripts[] = {"/www/upgrade_check.cgi", "/www/upgrade.cgi", "/www/ubootupg.cgi",
+                           "/www/backup.cgi",        "/www/brs_backup.cgi", "/www/backupSMART.cgi",
+                           "/www/restore.cgi",       "/www/langupg.cgi",  "/www/debug.cgi",
+                           "/www/debug_cloud.cgi"};
+  Guests guests(1);
+  GuestBox box(guests);
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    Response r = box.request({.method = "POST",
+                              .script = script,
+                              .query = "/a.htm",
+                              .body = "--x\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nDATA\r\n--x--\r\n",
+                              .env = {{"REMOTE_ADDR", guests.clients[0].address},
+                                      {"HTTP_AUTHORIZATION", kGuest},
+                                      {"HTTP_USER_AGENT", kUserAgent}}});
+    EXPECT_EQ(r.status, 400) << r.raw;
+  }
+}
+
 TEST(GuestLogin, NinthGuestIsRefusedUntilAPlaceIsIdle) {
   Guests guests(9);
   GuestBox box(guests);

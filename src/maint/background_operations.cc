@@ -1,0 +1,165 @@
+#include "maint/background_operations.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+
+#include "core/config.h"
+#include "core/request_context.h"
+#include "core/text/status_files.h"
+#include "maint/operation_work.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "template/form_token.h"
+#include "template/state_dial.h"
+#include "template/state_wan.h"
+
+namespace orvik::maint {
+namespace {
+
+constexpr std::string_view kFlagField = "submit_flag=";
+// Pseudo operation: done in the request process, before the page is sent.
+constexpr int kClearLogs = -1;
+// An earlier child younger than this is stopped before a new one starts.
+constexpr long kStopEarlierChildSeconds = 120;
+
+struct OperationName {
+  std::string_view name;
+  int op;
+};
+
+// Matched by prefix in this order, so "download_language_confile" is found
+// before "download_language" and "download_language_image" before
+// "download_language".
+constexpr std::array kOperationNames{
+    OperationName{"wizard_detquick", kOpDetectWanQuick},
+    OperationName{"welcome_detwan", kOpDetectWan},
+    OperationName{"wizard_detwan", kOpDetectWan},
+    OperationName{"auto_upgrade_detwan", kOpFirmwareCheck},
+    OperationName{"download_confile", kOpDownloadConfile},
+    OperationName{"download_language_confile", kOpLanguageCheck},
+    OperationName{"download_image", kOpDownloadImage},
+    OperationName{"write_image", kOpWriteImage},
+    OperationName{"cancel_image", kOpCancelImage},
+    OperationName{"download_language_image", kOpDownloadBoth},
+    OperationName{"download_language", kOpDownloadLanguage},
+    OperationName{"reload_language", kOpReloadLanguage},
+    OperationName{"ru_wizard_detwan", kOpDetectWanDhcp},
+    OperationName{"ookla_speedtest", kOpSpeedTest},
+    OperationName{"logs_clear", kClearLogs},
+};
+
+// The status file an operation's page polls, reset to 0 before the start.
+std::string_view status_file(int op) {
+  switch (op) {
+    case kOpDetectWan:
+    case kOpDetectWanQuick:
+    case kOpDetectWanDhcp:
+      return "/tmp/det_wan_type";
+    case kOpFirmwareCheck:
+    case kOpDownloadConfile:
+    case kOpLanguageCheck:
+      return "/tmp/auto_ctlfile";
+    case kOpDownloadImage:
+    case kOpDownloadLanguage:
+    case kOpDownloadBoth:
+    case kOpImportantCheck:
+      return "/tmp/auto_image";
+    case kOpWriteImage:
+      return "/tmp/uhttp-fin";
+    default:
+      return {};
+  }
+}
+
+// Lets go of the client's connection so that the request's answer completes
+// while the child goes on.
+void detach_from_client() {
+  if (int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC); null_fd >= 0) {
+    ::dup2(null_fd, STDIN_FILENO);
+    ::dup2(null_fd, STDOUT_FILENO);
+    ::close(null_fd);
+  }
+}
+
+}  // namespace
+
+void select_operation(std::string_view line) {
+  core::RequestContext& ctx = core::request();
+  ctx.background_op = kOpNone;
+  const auto at = line.find(kFlagField);
+  if (at == std::string_view::npos) {
+    platform::console("Error: cgi_func, not found submit_flag.\n");
+    ctx.request_rejected = true;
+    return;
+  }
+  const std::string_view value = line.substr(at + kFlagField.size());
+  if (value.empty()) {
+    platform::console("Error: cgi_func, submit_flag is NULL.\n");
+    ctx.request_rejected = true;
+    return;
+  }
+  for (const OperationName& row : kOperationNames) {
+    if (!value.starts_with(row.name)) continue;
+    if (template_::check_form_timestamp(row.name) != template_::kTokenAccepted) return;
+    if (row.op == kClearLogs)
+      clear_system_log();
+    else
+      ctx.background_op = row.op;
+    return;
+  }
+}
+
+void run_pending_operation() {
+  core::RequestContext& ctx = core::request();
+  const int op = ctx.background_op;
+  if (op == kOpNone) return;
+
+  bool wait_for_ppp = false, wait_for_bigpond = false;
+  if (op == kOpFirmwareCheck && !template_::internet_connected()) return;
+  if (op == kOpDownloadConfile || op == kOpLanguageCheck) {
+    if (template_::trigger_ppp_dial())
+      wait_for_ppp = true;
+    else if (template_::trigger_bigpond_login())
+      wait_for_bigpond = true;
+    else if (!template_::internet_connected())
+      return;
+  }
+
+  if (std::string_view file = status_file(op); !file.empty()) {
+    if (!core::write_status_code(file, 0)) core::write_status_code(file, 0);
+  }
+
+  core::OperationChild& memory = ctx.operation_child;
+  pid_t stopped = 0;
+  if (memory.pid > 0 && platform::uptime_seconds() - memory.started < kStopEarlierChildSeconds &&
+      ::kill(memory.pid, SIGTERM) == 0)
+    stopped = memory.pid;
+
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    memory = {};
+    platform::console("Warning, can't execute the CGI.\n");
+    return;
+  }
+  if (pid > 0) {
+    memory = {pid, platform::uptime_seconds()};
+    return;
+  }
+
+  detach_from_client();
+  init_libconfig(0);
+  if (stopped > 0) {
+    platform::console_printf("\nTerminate a process with pid : %d\n", static_cast<int>(stopped));
+    platform::sleep_seconds(1);
+  }
+  run_operation_work(op, wait_for_ppp, wait_for_bigpond);
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+}  // namespace orvik::maint

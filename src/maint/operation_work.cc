@@ -1,0 +1,87 @@
+#include "maint/operation_work.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/config.h"
+#include "core/text/status_files.h"
+#include "maint/background_operations.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/console.h"
+#include "platform/paths.h"
+#include "template/state_wan.h"
+
+namespace orvik::maint {
+namespace {
+
+// Checks of a link the child waits for before it goes online.
+constexpr int kLinkChecks = 5;
+constexpr unsigned kLinkCheckSeconds = 2;
+
+template <typename Up>
+void wait_for_link(Up up) {
+  for (int i = 0; i < kLinkChecks && !up(); ++i) platform::sleep_seconds(kLinkCheckSeconds);
+}
+
+}  // namespace
+
+void clear_system_log() {
+  core::write_text_file("", "/var/log/messages");
+  core::write_text_file("", "/var/log/log-message");
+  platform::run_shell("logger \"[Log Cleared]\"");
+}
+
+void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
+  switch (op) {
+    case kOpDetectWan:
+      platform::run_shell("echo 1 > /tmp/wan_scan_type");
+      // TODO(WAN detection): the full detection of the connection type.
+      break;
+    case kOpDetectWanQuick:
+      platform::run_shell("echo 0 > /tmp/wan_scan_type");
+      // TODO(WAN detection): the full detection of the connection type.
+      break;
+    case kOpFirmwareCheck:
+    case kOpDownloadConfile:
+    case kOpLanguageCheck:
+      if (wait_for_ppp) wait_for_link(template_::ppp_connected);
+      if (wait_for_bigpond) wait_for_link(template_::bigpond_logged_in);
+      // TODO(firmware): the online firmware check (checks 3 and 4).
+      // TODO(language storage): the language-table check for the region in
+      // GUI_Region (check 5).
+      break;
+    case kOpDownloadImage:
+    case kOpDownloadBoth:
+      // TODO(firmware): download the new firmware; with the language table
+      // too, then download the table unless /tmp/auto_image holds 10008.
+      break;
+    case kOpDownloadLanguage:
+      // TODO(language storage): download the language table.
+      break;
+    case kOpWriteImage:
+      // TODO(firmware): the background write of /tmp/uhttp-upgrade.img.
+      break;
+    case kOpCancelImage:
+      std::remove(platform::host_path("/tmp/uhttp-upgrade.img").c_str());
+      platform::console("Downloading image is cancelled!\n");
+      break;
+    case kOpImportantCheck:
+      // TODO(firmware): the online check; an important update is
+      // downloaded and, unless /tmp/auto_image holds 10008, written.
+      break;
+    case kOpSpeedTest:
+      run_speed_test();
+      break;
+    case kOpReloadLanguage:
+      core::write_status_code("/tmp/lang_reload_flag", 1);
+      break;
+    case kOpDetectWanDhcp:
+      // TODO(WAN detection): the DHCP-only detection.
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace orvik::maint
