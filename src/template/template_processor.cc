@@ -1,5 +1,7 @@
 #include "template/template_processor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -87,30 +89,49 @@ std::optional<TemplateCall> parse_template_tag(std::string_view text) {
 
 namespace {
 
-// Position of the next byte that may start a tag or a name, or npos. A plain
-// loop: find_first_of calls memchr on the set for every byte of the page.
-std::size_t find_starter(std::string_view text, std::size_t from, bool tags) {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '$' || (tags && c == '<')) return i;
+// The next position of one byte in the text, found with memchr and kept
+// until the scan passes it, so that each byte is searched for once per chunk.
+class NextByte {
+ public:
+  NextByte(std::string_view text, char byte) : text_(text), byte_(byte) {}
+  std::size_t from(std::size_t pos) {
+    if (!known_ || found_ < pos) {
+      const void* hit = pos < text_.size() ? std::memchr(text_.data() + pos, byte_, text_.size() - pos) : nullptr;
+      found_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
+      known_ = true;
+    }
+    return found_;
   }
-  return std::string_view::npos;
-}
+
+ private:
+  std::string_view text_;
+  char byte_;
+  bool known_ = false;
+  std::size_t found_ = 0;
+};
 
 }  // namespace
 
 void TemplateScanner::feed(std::string_view text) {
   const bool tags = mode_ == ScanMode::page;
+  NextByte dollar(text, '$'), lt(text, '<');
   std::size_t i = 0;
   while (i < text.size()) {
     if (state_ != State::plain) {
       step(text[i++]);
       continue;
     }
-    // Plain text is written at once, up to the next character that may start
-    // a tag or a name.
-    std::size_t at = find_starter(text, i, tags);
-    if (at == std::string_view::npos) {
+    // Plain text runs up to a '$' or a "<%"; a '<' followed by anything else
+    // stays part of the run together with that character (so "<$" and "<<%"
+    // start nothing), and the run goes out in one write.
+    std::size_t search = i, at;
+    for (;;) {
+      at = dollar.from(search);
+      if (tags) at = std::min(at, lt.from(search));
+      if (at >= text.size() || text[at] == '$' || at + 1 == text.size() || text[at + 1] == '%') break;
+      search = at + 2;
+    }
+    if (at >= text.size()) {
       write(text.substr(i));
       return;
     }
