@@ -3,6 +3,7 @@
 #include <array>
 
 #include "apply/form_fields.h"
+#include "apply/lists/list_forms.h"
 #include "core/config.h"
 #include "template/language_change.h"
 
@@ -22,19 +23,64 @@ void language_status_form(FieldList fields, int) {
 
 void speedtest_cancel_form(FieldList, int) { core::config_set("speed_cancel", "1"); }
 
-// TODO(settings handlers): the rows of the list records, Internet, wireless,
-// LAN, service, setup-wizard, operating-mode, password, debug and storage
-// forms enter here, in their places, as their handlers are built.
+// TODO(settings handlers): the rows of the Internet, wireless, LAN, service,
+// setup-wizard, operating-mode, password, debug and storage forms enter
+// here, in their places, as their handlers are built.
 constexpr std::array kApplyTable{
     ApplyEntry{"logs_refresh", 0, no_handler},
+    ApplyEntry{"forwarding_add", 2, forwarding_add},
+    ApplyEntry{"forwarding_hidden_add", 2, forwarding_hidden_add},
+    ApplyEntry{"forwarding_editnum", 0, forwarding_editnum},
+    ApplyEntry{"forwarding_del", 2, forwarding_del},
+    ApplyEntry{"forwarding_edit", 2, forwarding_edit},
+    ApplyEntry{"forwarding_add_range", 2, forwarding_add_range},
+    ApplyEntry{"forwarding_editnum_range", 0, forwarding_editnum_range},
+    ApplyEntry{"forwarding_del_range", 2, forwarding_del_range},
+    ApplyEntry{"forwarding_edit_range", 2, forwarding_edit_range},
+    ApplyEntry{"triggering_add", 2, triggering_add},
+    ApplyEntry{"triggering_editnum", 0, triggering_editnum},
+    ApplyEntry{"triggering_edit", 2, triggering_edit},
+    ApplyEntry{"triggering_del", 2, triggering_del},
+    ApplyEntry{"triggering_apply", 2, triggering_apply},
+    ApplyEntry{"block_services_add", 4, block_services_add},
+    ApplyEntry{"block_services_editnum", 0, block_services_editnum},
+    ApplyEntry{"block_services_edit", 4, block_services_edit},
+    ApplyEntry{"block_services_del", 4, block_services_del},
+    ApplyEntry{"block_services_apply", 4, block_services_apply},
+    ApplyEntry{"block_sites", 4, block_sites},
+    ApplyEntry{"mulpppoe_add", 36, mulpppoe_add},
+    ApplyEntry{"mulpppoe_addnum", 0, mulpppoe_addnum},
+    ApplyEntry{"mulpppoe_editnum", 0, mulpppoe_editnum},
+    ApplyEntry{"mulpppoe_edit", 36, mulpppoe_edit},
+    ApplyEntry{"mulpppoe_del", 36, mulpppoe_del},
+    ApplyEntry{"st_router_add", 11, st_router_add},
+    ApplyEntry{"st_router_del", 11, st_router_del},
+    ApplyEntry{"st_router_editnum", 0, st_router_editnum},
+    ApplyEntry{"st_router_edit", 11, st_router_edit},
     ApplyEntry{"factory", 9, no_handler},
     ApplyEntry{"reboot", 10, no_handler},
+    ApplyEntry{"reservation_add", 12, reservation_add},
+    ApplyEntry{"reservation_editnum", 0, reservation_editnum},
+    ApplyEntry{"reservation_edit", 12, reservation_edit},
+    ApplyEntry{"reservation_del", 12, reservation_del},
+    ApplyEntry{"wlacl_add", 0, wlacl_add},
+    ApplyEntry{"wlacl_editnum", 0, wlacl_editnum},
+    ApplyEntry{"wlacl_edit", 0, wlacl_edit},
+    ApplyEntry{"wlacl_del", 45, wlacl_del},
     ApplyEntry{"change_language", 68, no_handler},
     ApplyEntry{"select_language", 0, select_language_form},
     ApplyEntry{"change_multiPPPoE_status", 0, language_status_form},
     ApplyEntry{"upnp_media_scan", 26, no_handler},
     ApplyEntry{"traffic_reset", 33, no_handler},
     ApplyEntry{"collect_log", 58, no_handler},
+    ApplyEntry{"apply_vlan", 64, apply_vlan},
+    ApplyEntry{"vlan_add", 0, vlan_add},
+    ApplyEntry{"apply_vlan_add", 0, apply_vlan_add},
+    ApplyEntry{"vlan_edit", 0, vlan_edit},
+    ApplyEntry{"apply_vlan_edit", 0, apply_vlan_edit},
+    ApplyEntry{"vlan_delete", 0, vlan_delete},
+    ApplyEntry{"apply_iptv_edit", 64, apply_iptv_edit},
+    ApplyEntry{"disable_vlan_iptv", 64, disable_vlan_iptv},
     ApplyEntry{"ookla_speedtest_cancel", 0, speedtest_cancel_form},
 };
 

@@ -4,6 +4,8 @@
 
 #include "template/config_functions.h"
 #include "template/language_functions.h"
+#include "template/list_functions.h"
+#include "template/page_actions.h"
 #include "template/page_forms.h"
 #include "template/page_headers.h"
 #include "template/page_navigation.h"
@@ -78,7 +80,26 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"region_name", region_name},
     {"language_list", language_list},
     // Read-only status values.
+    {"remote_ip", remote_ip},
     {"get_language_version", get_language_version},
+    // Acting functions.
+    {"logout", logout},
+    {"auto_detwan", auto_detwan},
+    // Numbered lists as page script arrays.
+    {"forward_items", forward_items},
+    {"trigger_items", trigger_items},
+    {"forward_items_xss", forward_items_xss},
+    {"trigger_items_xss", trigger_items_xss},
+    {"blksvc_items", blksvc_items},
+    {"blksvc_items_xss", blksvc_items_xss},
+    {"routes_items", routes_items},
+    {"routes_items_xss", routes_items_xss},
+    {"reservation_items", reservation_items},
+    {"reservation_items_xss", reservation_items_xss},
+    {"wlacl_items", wlacl_items},
+    {"wlacl_items_xss", wlacl_items_xss},
+    {"vlan_items_xss", vlan_items_xss},
+    {"multipppoe_items", multipppoe_items},
 });
 
 static_assert(follows_name_order(kTemplateFunctions),

@@ -102,12 +102,12 @@ TEST(Pages, ShellAndHomeShowTheRouter) {
   sign_in(box);
   box.set("wl_ssid", "Home <5>");
   box.set("lan_ipaddr", "192.168.7.1");
-  Response shell = box.request({.script = "/www/start.htm", .env = kAdmin});
+  Response shell = box.request({.script = "/www/adv_index.htm", .env = kAdmin});
   EXPECT_NE(shell.body.find("<span class=\"brand-model\">ZT640</span>"), std::string::npos);
   EXPECT_NE(shell.body.find("<iframe name=\"formframe\""), std::string::npos);
   EXPECT_NE(shell.body.find("href=\"BAS_ether.htm\" target=\"formframe\""), std::string::npos);
 
-  Response home = box.request({.script = "/www/index.htm", .env = kAdmin});
+  Response home = box.request({.script = "/www/BAS_basic.htm", .env = kAdmin});
   EXPECT_NE(home.body.find("<h1>Router Status</h1>"), std::string::npos);
   EXPECT_NE(home.body.find("<div class=\"title\">&nbsp;<b>Internet</b></div>"), std::string::npos);
   EXPECT_NE(home.body.find(">Home&nbsp;&lt;5&gt;<"), std::string::npos);

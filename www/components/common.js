@@ -6,18 +6,14 @@
 /* ---- Pages and frames ---- */
 
 // The page each menu entry opens in the content frame, by the ids that the
-// router's own menu markup passes.
+// router's own menu markup passes. Ids whose page this firmware does not
+// ship yet are missing on purpose: their buttons do nothing rather than
+// open a page that does not exist.
 var PAGE_OF = {
-  internet: "BAS_internet.htm", no_internet: "BAS_internet.htm", ether: "BAS_ether.htm",
-  wireless: "WLG_wireless.htm", guest: "WLG_guest.htm", stowline: "USB_basic.htm",
-  wan: "WAN_wan.htm", wladv: "WLG_adv.htm", rae: "rae_main.htm", usb_set: "USB_advanced.htm",
-  ipv6: "IPV6_ipv6.htm", "static": "STR_routes.htm", forwarding_triggering: "FW_forward.htm",
-  dns: "DNS_ddns.htm", remote: "FW_remote.htm", upnp: "UPNP_upnp.htm", traffic: "TRF_meter.htm",
-  led: "edit_device_name.htm", devname: "edit_device_name.htm", vpn: "VPN_vpn.htm",
-  vlan: "VLAN_iptv.htm", media: "USB_media.htm", usb_adv: "USB_basic.htm", print: "RMT_print.htm",
-  vault: "RMT_vault.htm", block_site: "BKS_keyword.htm", block_services: "BKS_service.htm",
-  schedule: "FW_schedule.htm", email: "FW_email.htm", ipmac: "LAN_lan.htm",
-  adv_setup_wizard: "BRS_index.htm", adv_wps: "WLG_wps.htm", home: "index.htm"
+  home: "BAS_basic.htm", basic_home: "basic_wait.htm",
+  internet: "BAS_ether.htm", no_internet: "BAS_ether.htm", ether: "BAS_ether.htm",
+  "static": "STR_routes.htm", forwarding_triggering: "FW_forward.htm", vlan: "VLAN_iptv.htm",
+  block_services: "BKS_service.htm", ipmac: "LAN_lan.htm"
 };
 
 // The content frame, or this window when the page is shown on its own.
@@ -29,8 +25,13 @@ function content_window() {
   return window;
 }
 
+// A page inside the content frame asking for a shell ("index.htm") means
+// that shell's home page, not a second shell inside the frame.
 function open_page(page) {
   if (!page) return;
+  if (/^\/?(adv_)?index\.htm$/.test(page) && window.top !== window) {
+    page = window.top.location.pathname.indexOf("adv_index.htm") >= 0 ? PAGE_OF.home : PAGE_OF.basic_home;
+  }
   if (window.top && window.top.shell_open) {
     window.top.shell_open(page);
   } else {
@@ -88,6 +89,37 @@ function getkey(kind, event) {
   if (kind === "num") return code >= 48 && code <= 57;
   if (kind === "ssid") return code >= 32 && code <= 126;
   return true;
+}
+
+/* ---- The shells (index.htm, adv_index.htm) ---- */
+
+// Marks the menu entry of the page the content frame shows. The frame's
+// pages call it when they load; entries name their pages in data-page
+// (separated by blanks when an entry covers several).
+function shell_shown(page) {
+  var links = document.querySelectorAll("[data-page]");
+  for (var i = 0; i < links.length; i++) {
+    var on = (" " + links[i].getAttribute("data-page") + " ").indexOf(" " + page + " ") >= 0;
+    links[i].className = links[i].className.replace(/ ?active/g, "") + (on ? " active" : "");
+  }
+  shell_close_menu();
+}
+
+function shell_open(page) {
+  var frame = document.getElementById("formframe");
+  if (frame) frame.src = page;
+  shell_close_menu();
+}
+
+// The side menu is a drawer on narrow screens.
+function shell_toggle_menu() {
+  var open = / ?menu-open/.test(document.body.className);
+  shell_close_menu();
+  if (!open) document.body.className += " menu-open";
+}
+
+function shell_close_menu() {
+  document.body.className = document.body.className.replace(/ ?menu-open/g, "");
 }
 
 /* ---- Waiting overlay and help pane ---- */
@@ -203,6 +235,73 @@ function show_error(message, field) {
     field.focus();
   }
   return false;
+}
+
+/* ---- Lists ---- */
+
+// The records of a numbered list variable as the list template functions
+// write them (var forwardingArray1="..."; ... var forward_array_num=N;),
+// each split into its blank-separated fields.
+function list_rows(name, count) {
+  var rows = [];
+  for (var i = 1; i <= count; i++) {
+    var record = window[name + i];
+    if (typeof record !== "string") break;
+    rows.push(record.split(" "));
+  }
+  return rows;
+}
+
+// Text of an entity-escaped value (the *_xss functions' output) as a user
+// typed it. The result is only ever put in the page as text.
+function decode_entities(text) {
+  var doc = new DOMParser().parseFromString("<!doctype html><body>" + text, "text/html");
+  return doc.body.textContent;
+}
+
+// Fills the body of table `id` with one line per row. `columns` are field
+// numbers (from 0) or functions of (fields, row number from 1) giving text.
+// With opts.select set, the first cell holds a radio button of that name
+// whose value is the row number; opts.skip(fields) hides a row (its number
+// is kept); opts.empty is the text of the line shown when nothing is listed.
+function render_list(id, rows, columns, opts) {
+  opts = opts || {};
+  var table = document.getElementById(id);
+  var body = table.tBodies.length ? table.tBodies[0] : table.appendChild(document.createElement("tbody"));
+  while (body.firstChild) body.removeChild(body.firstChild);
+  var shown = 0;
+  for (var r = 0; r < rows.length; r++) {
+    if (opts.skip && opts.skip(rows[r])) continue;
+    var line = body.insertRow(-1);
+    line.className = shown++ % 2 ? "even_line" : "odd_line";
+    if (opts.select) {
+      var pick = document.createElement("input");
+      pick.type = "radio";
+      pick.name = opts.select;
+      pick.value = String(r + 1);
+      pick.setAttribute("aria-label", String(r + 1));
+      line.insertCell(-1).appendChild(pick);
+    }
+    for (var c = 0; c < columns.length; c++) {
+      var col = columns[c];
+      var text = typeof col === "function" ? col(rows[r], r + 1) : rows[r][col];
+      line.insertCell(-1).textContent = decode_entities(text === undefined ? "" : String(text));
+    }
+  }
+  if (!shown && opts.empty) {
+    var none = body.insertRow(-1).insertCell(-1);
+    none.colSpan = columns.length + (opts.select ? 1 : 0);
+    none.className = "list-empty";
+    none.textContent = opts.empty;
+  }
+  return shown;
+}
+
+// The row number chosen with the radio buttons of `name`, 0 when none.
+function selected_row(name) {
+  var picks = document.getElementsByName(name);
+  for (var i = 0; i < picks.length; i++) if (picks[i].checked) return parseInt(picks[i].value, 10);
+  return 0;
 }
 
 /* ---- On every page ---- */
