@@ -90,18 +90,12 @@ void StringTable::clear() {
   heads_.fill(-1);
 }
 
-void StringTable::append(std::string_view key, std::string_view value) {
-  std::size_t need = buffer_.size() + key.size() + value.size();
-  if (need > buffer_.capacity()) {
-    buffer_.reserve((need + kStringBufferStep - 1) / kStringBufferStep * kStringBufferStep);
-  }
+void StringTable::index(std::string_view key, std::string_view value) {
   Entry e;
-  e.key_at = static_cast<std::uint32_t>(buffer_.size());
+  e.key_at = static_cast<std::uint32_t>(key.data() - buffer_.data());
   e.key_size = static_cast<std::uint32_t>(key.size());
-  buffer_ += key;
-  e.value_at = static_cast<std::uint32_t>(buffer_.size());
+  e.value_at = static_cast<std::uint32_t>(value.data() - buffer_.data());
   e.value_size = static_cast<std::uint32_t>(value.size());
-  buffer_ += value;
   std::size_t chain = elf_hash(key) % kStringTableChains;
   e.next = heads_[chain];
   heads_[chain] = static_cast<std::int32_t>(entries_.size());
@@ -109,11 +103,16 @@ void StringTable::append(std::string_view key, std::string_view value) {
 }
 
 void StringTable::add_text(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (auto parsed = parse_language_line(line)) append(parsed->key, parsed->value);
+  // The text is copied once; entries point at its keys and values in place.
+  const std::size_t base = buffer_.size();
+  buffer_.append(text);
+  std::string_view rest(buffer_.data() + base, text.size());
+  entries_.reserve(entries_.size() + text.size() / kAverageLineBytes + 1);
+  while (!rest.empty()) {
+    std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (auto parsed = parse_language_line(line)) index(parsed->key, parsed->value);
   }
 }
 

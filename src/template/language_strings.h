@@ -15,7 +15,8 @@
 namespace orvik::template_ {
 
 inline constexpr std::size_t kStringTableChains = 512;
-inline constexpr std::size_t kStringBufferStep = 4096;
+// A guess at the bytes per entry of a language file, to size the index once.
+inline constexpr std::size_t kAverageLineBytes = 40;
 // A language file larger than this is refused rather than read.
 inline constexpr std::size_t kLanguageFileMax = 4 * 1024 * 1024;
 
@@ -67,7 +68,8 @@ class StringTable {
     std::uint32_t value_size;
     std::int32_t next;  // next entry of the chain, -1 at its end
   };
-  void append(std::string_view key, std::string_view value);
+  // Indexes a key and value that lie inside buffer_.
+  void index(std::string_view key, std::string_view value);
   std::string_view view(std::uint32_t at, std::uint32_t size) const {
     return std::string_view(buffer_).substr(at, size);
   }
