@@ -92,10 +92,6 @@ test("the administrator logs in, adds a port forwarding rule and deletes it agai
     await content(page).locator("td.value", { hasText: "Orvik-Home-5G" }).waitFor();
     await screenshot(page, "home.png");
 
-    await page.locator("#sidemenu a[data-page='BAS_ether.htm']").click();
-    await frameShows(page, "BAS_ether.htm");
-    await screenshot(page, "internet-setup.png");
-
     await page.locator("#sidemenu a[data-page~='FW_forward.htm']").click();
     await frameShows(page, "FW_forward.htm");
     const forward = content(page);
@@ -113,6 +109,7 @@ test("the administrator logs in, adds a port forwarding rule and deletes it agai
     await row.waitFor();
     assert.match(await row.innerText(), /27015-27016[\s\S]*192\.168\.1\.20/);
     assert.equal(setting("forwarding1"), "GameServer TCP 27015 27016 27015 27016 192.168.1.20 0 0");
+    await screenshot(page, "port-forwarding.png");
 
     await row.click();
     await forward.locator("#del_button").click();

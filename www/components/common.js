@@ -152,11 +152,51 @@ function close_help_button() {
 
 /* ---- Forms ---- */
 
+// The element with this id: the pages' fields, boxes and buttons.
+function field(id) {
+  return document.getElementById(id);
+}
+
 // Submits `form` as another of the flags its token was saved for.
 function submit_as(form, flag) {
   form.submit_flag.value = flag;
   please_wait(true);
   form.submit();
+}
+
+// Sends the page's form as `flag` with exactly the fields of `values` (name
+// to value). The visible controls of such pages carry no names, so nothing
+// else goes along; fields added by an earlier call are taken out first.
+function post(flag, values) {
+  var f = document.forms[0];
+  var old = f.querySelectorAll("input.posted");
+  for (var i = 0; i < old.length; i++) old[i].parentNode.removeChild(old[i]);
+  for (var name in values) {
+    var input = document.createElement("input");
+    input.type = "hidden";
+    input.className = "posted";
+    input.name = name;
+    input.value = values[name];
+    f.appendChild(input);
+  }
+  submit_as(f, flag);
+}
+
+// Submits the page's form into the whole window, for forms whose waiting
+// page stays while the router restarts: the shell's menu cannot be used
+// meanwhile. Returns true, for a submit button's onclick.
+function submit_in_top() {
+  document.forms[0].target = "_top";
+  please_wait(true);
+  return true;
+}
+
+// Leaves a page shown in answer to another page's form. The address bar
+// names that form's page (see the address fix at the end), which is shown
+// again; when it names this page itself (`own`), `fallback` is shown.
+function back_to_form(own, fallback) {
+  var here = window.location.pathname;
+  window.location.replace(here.indexOf(own) >= 0 ? fallback : here);
 }
 
 // Polls the progress marker of a submission until the router's actions are
@@ -240,16 +280,20 @@ function show_error(message, field) {
 /* ---- Lists ---- */
 
 // The records of a numbered list variable as the list template functions
-// write them (var forwardingArray1="..."; ... var forward_array_num=N;),
-// each split into its blank-separated fields.
-function list_rows(name, count) {
-  var rows = [];
-  for (var i = 1; i <= count; i++) {
-    var record = window[name + i];
-    if (typeof record !== "string") break;
-    rows.push(record.split(" "));
-  }
-  return rows;
+// write them (var forwardingArray1="..."; ... var forward_array_num=N;), by
+// the names of the records and of the count: list_records() gives each
+// record as text, list_rows() each split into its blank-separated fields.
+function list_records(name, count_name) {
+  var count = window[count_name];
+  var records = [];
+  for (var i = 1; typeof count === "number" && i <= count; i++) records.push(String(window[name + i] || ""));
+  return records;
+}
+
+function list_rows(name, count_name) {
+  var records = list_records(name, count_name);
+  for (var i = 0; i < records.length; i++) records[i] = records[i].split(" ");
+  return records;
 }
 
 // Text of an entity-escaped value (the *_xss functions' output) as a user
@@ -302,6 +346,126 @@ function selected_row(name) {
   var picks = document.getElementsByName(name);
   for (var i = 0; i < picks.length; i++) if (picks[i].checked) return parseInt(picks[i].value, 10);
   return 0;
+}
+
+/* ---- List pages ---- */
+
+// The pages that edit a list share one layout. The records fill the table
+// body "rows", a line each with a radio button in front; clicking a line
+// picks it. The note "empty" shows while nothing is listed; the buttons
+// "edit_button" and "del_button" work while a line is picked, and
+// "add_button", where the list has a limit, until the list is full. The
+// panel "editor" adds or changes one record; the page's own buttons
+// ("main_actions", where it has them) give way to the editor's while it is
+// open.
+
+// Opens or closes the editor panel (the page fills its fields first).
+function show_editor(open) {
+  show_error("");
+  field("editor").className = open ? "editor open" : "editor";
+  var actions = field("main_actions");
+  if (actions) actions.style.display = open ? "none" : "";
+}
+
+// Enter in a text field of the editor saves, like its Apply button: the
+// editor's onkeydown returns enter_saves(event, save).
+function enter_saves(event, save) {
+  if (event.keyCode !== 13 || event.target.type !== "text") return true;
+  save();
+  return false;
+}
+
+// Choosing a record to edit takes a round trip: the page posts the record's
+// number, the router keeps it as the page's edit number and shows the page
+// again, which then opens its editor on that record. remember_edit() notes
+// the number before the post; remembered_edit() takes the note back (once)
+// and gives the number when it is the one the router kept (`edit_num`), 0
+// otherwise.
+function remember_edit(page, number) {
+  sessionStorage.setItem(page + ".edit", String(number));
+}
+
+function remembered_edit(page, edit_num) {
+  var note = sessionStorage.getItem(page + ".edit");
+  sessionStorage.removeItem(page + ".edit");
+  var number = parseInt(note, 10);
+  return note !== null && note === edit_num && String(number) === note ? number : 0;
+}
+
+// The list of a list page, drawn and picked from; returns an object with
+// `picked` (the picked line from 0, -1 when none) and the methods below.
+// opts:
+//   count()          the number of records;
+//   cells(i)         the HTML of the cells of record i (from 0), built from
+//                    the entity-escaped copy of the list;
+//   fixed()          optional: the HTML of a line listed first that cannot
+//                    be picked (empty for none);
+//   max              optional: the most records the list holds;
+//   page             the page's name, under which an edit is remembered;
+//   edit, remove     the flags that choose the picked record for editing
+//                    and delete it, posting its number (from 1) as
+//                    edit_field (default "select_edit") and remove_field
+//                    (default "select_del");
+//   confirm_remove   the question asked before deleting;
+//   post             optional: how to post, post() by default.
+// The pages keep it in `list_view`: inline handlers see the properties of
+// their element and its form first, and an input's own `list` would hide a
+// global of that name.
+function pick_list(opts) {
+  var send = opts.post || post;
+  var list = { picked: -1 };
+
+  list.draw = function () {
+    var count = opts.count();
+    var html = opts.fixed ? opts.fixed() : "";
+    for (var i = 0; i < count; i++) {
+      var on = i === list.picked;
+      html += '<tr data-line="' + i + '"' + (on ? ' class="picked"' : "") + ">" +
+              '<td class="pick"><input type="radio" name="row_pick" form="no_post"' + (on ? " checked" : "") + "></td>" +
+              opts.cells(i) + "</tr>";
+    }
+    var body = field("rows");
+    body.innerHTML = html;
+    body.onclick = function (e) {
+      var line = e.target.closest ? e.target.closest("tr[data-line]") : null;
+      if (line) list.pick(parseInt(line.getAttribute("data-line"), 10));
+    };
+    field("empty").style.display = html ? "none" : "";
+    field("edit_button").disabled = field("del_button").disabled = list.picked < 0;
+    var add = field("add_button");
+    if (add && opts.max) add.disabled = count >= opts.max;
+  };
+
+  list.pick = function (i) {
+    list.picked = i;
+    list.draw();
+  };
+
+  // After the round trip of an edit: picks the record the page was shown
+  // again for and gives its number (from 1), or 0.
+  list.resume = function (edit_num) {
+    var number = remembered_edit(opts.page, edit_num);
+    if (number < 1 || number > opts.count()) return 0;
+    list.pick(number - 1);
+    return number;
+  };
+
+  list.edit = function () {
+    if (list.picked < 0) return;
+    var values = {};
+    values[opts.edit_field || "select_edit"] = String(list.picked + 1);
+    remember_edit(opts.page, list.picked + 1);
+    send(opts.edit, values);
+  };
+
+  list.remove = function () {
+    if (list.picked < 0 || !confirm(opts.confirm_remove)) return;
+    var values = {};
+    values[opts.remove_field || "select_del"] = String(list.picked + 1);
+    send(opts.remove, values);
+  };
+
+  return list;
 }
 
 /* ---- On every page ---- */
