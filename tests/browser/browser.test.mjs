@@ -182,3 +182,20 @@ test("the reboot form shows the waiting page and reboots the router", async () =
     await context.close();
   }
 });
+
+// Last: it leaves the router showing German.
+test("the language page switches the whole shell to another language", async () => {
+  const { context, page } = await session(ADMIN);
+  try {
+    await page.goto(BASE + "/adv_index.htm");
+    await page.locator("#sidemenu a[data-page='LANG_language.htm']").click();
+    await frameShows(page, "LANG_language.htm");
+    await content(page).locator("#language").selectOption("German");
+    await content(page).locator("#apply_button").click();
+    // The page waits for the router, then reloads the shell in German.
+    await page.locator("#sidemenu a[data-page='FW_log.htm']", { hasText: "Protokolle" }).waitFor({ timeout: SETTLE_MS });
+    assert.equal(setting("GUI_Region"), "German");
+  } finally {
+    await context.close();
+  }
+});

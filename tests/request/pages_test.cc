@@ -60,6 +60,9 @@ const FormPage kFormPages[] = {
     {"FW_log.htm", "logs_refresh", "FW_log.htm", {"logs_clear"}},
     {"reboot.htm", "reboot", "pls_wait.html", {}},
     {"BAK_backup.htm", "factory", "pls_wait.html", {}},
+    {"LANG_language.htm", "select_language", "LANG_language.htm",
+     {"change_language", "change_multiPPPoE_status"}},
+    {"BKS_keyword.htm", "block_sites", "BKS_keyword.htm", {}},
 };
 
 TEST(ListAndSystemPages, EachFormCarriesAFreshTokenForEveryKeyItPosts) {

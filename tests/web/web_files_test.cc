@@ -38,6 +38,23 @@ constexpr std::string_view kFormsNotYetBuilt[] = {
     "ether",  // BAS_ether.htm, the Internet settings form
 };
 
+// Built forms and template functions that no page offers yet: each waits for
+// the page of its area. Everything else the program can do must be reachable
+// from some page.
+constexpr std::string_view kFormsWithoutAPage[] = {
+    "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset",
+    "upnp_media_scan", "vlan_add",
+};
+constexpr std::string_view kFunctionsWithoutAPage[] = {
+    "access_file", "auto_detwan", "body_header_alt", "ca_http_header", "cat_rm_file",
+    "cd_less_flag", "cd_less_top_hardware_version", "cfg_get_inverse_value", "cfg_get_length",
+    "cfg_get_ssid_value", "cfg_list", "cfg_master_set", "cfg_sed_passphrase", "cfg_set",
+    "commit", "echo_set", "funcLod_header", "func_header", "get_wifi_pwd", "hijack_logo_title",
+    "new_hijack_flow_head", "nobody_header", "nohelp_header", "noload_header",
+    "noload_target_header", "password_convert", "refresh_timestamp", "string_warning",
+    "top_body_header", "top_default_select_language", "usb_browser_header",
+};
+
 // Arguments that name a language string rather than a text.
 struct KeyArgument {
   std::string_view function;
@@ -414,6 +431,30 @@ TEST(WebFiles, LinksNameExistingFiles) {
   const std::regex page_name(R"re("([A-Za-z0-9_]+\.html?)")re");
   for (auto it = std::sregex_iterator(menu.begin(), menu.end(), page_name); it != std::sregex_iterator(); ++it)
     EXPECT_TRUE(page_exists((*it)[1].str())) << "the menu opens " << (*it)[1].str();
+}
+
+TEST(WebFiles, EveryBuiltFormAndFunctionHasAPage) {
+  std::set<std::string> tokens, functions;
+  for (const WebFile& file : web_files()) {
+    if (file.kind != Kind::page) continue;
+    PageForms forms = forms_of(file.text);
+    tokens.insert(forms.tokens.begin(), forms.tokens.end());
+    for (const Tag& tag : tags_of(file.text)) {
+      std::string name;
+      std::vector<std::string> args;
+      if (tag_arguments(tag.text, name, args)) functions.insert(name);
+    }
+  }
+  for (const apply::ApplyEntry& row : apply::apply_table()) {
+    const bool on_a_page = tokens.contains(std::string(row.submit_flag));
+    EXPECT_NE(on_a_page, listed(kFormsWithoutAPage, row.submit_flag))
+        << row.submit_flag << (on_a_page ? ": has a page now, strike it from the list" : ": no page posts it");
+  }
+  for (const template_::TemplateFunction& row : template_::template_functions()) {
+    const bool on_a_page = functions.contains(std::string(row.name));
+    EXPECT_NE(on_a_page, listed(kFunctionsWithoutAPage, row.name))
+        << row.name << (on_a_page ? ": used by a page now, strike it from the list" : ": no page uses it");
+  }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ var PAGE_OF = {
   home: "BAS_basic.htm", basic_home: "basic_wait.htm",
   internet: "BAS_ether.htm", no_internet: "BAS_ether.htm", ether: "BAS_ether.htm",
   "static": "STR_routes.htm", forwarding_triggering: "FW_forward.htm", vlan: "VLAN_iptv.htm",
-  block_services: "BKS_service.htm", ipmac: "LAN_lan.htm"
+  block_site: "BKS_keyword.htm", block_services: "BKS_service.htm", ipmac: "LAN_lan.htm",
+  language: "LANG_language.htm"
 };
 
 // The content frame, or this window when the page is shown on its own.
@@ -205,7 +206,9 @@ function poll_finish(mark, done) {
   var tries = 0;
   function ask() {
     var req = new XMLHttpRequest();
-    req.open("GET", "finish.txt?mark=" + encodeURIComponent(mark) + "&t=" + new Date().getTime());
+    // The mark runs to the end of the query: nothing may follow it. The
+    // answer is sent uncached.
+    req.open("GET", "finish.txt?mark=" + encodeURIComponent(mark));
     req.onload = function () {
       if (req.responseText === "1") done();
       else if (++tries < 300) setTimeout(ask, 1000);
