@@ -8,8 +8,8 @@
 #include "auth/login_files.h"
 #include "auth/login_lock.h"
 #include "core/request_context.h"
+#include "core/text/status_files.h"
 #include "platform/paths.h"
-#include "template/state_files.h"
 
 namespace orvik::auth {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::size_t kListBytesMax = (kDeviceListMax + 1) * (core::kDeviceIdMax
 
 std::vector<std::string> read_list() {
   std::vector<std::string> lines;
-  std::string text = template_::read_small_file(kAccessDeviceList, kListBytesMax).value_or("");
+  std::string text = core::read_file_head(kAccessDeviceList, kListBytesMax).value_or("");
   std::string_view rest(text);
   while (!rest.empty()) {
     std::size_t eol = rest.find('\n');

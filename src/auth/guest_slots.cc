@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "auth/login_files.h"
-#include "template/state_files.h"
+#include "core/text/status_files.h"
 
 namespace orvik::auth {
 namespace {
@@ -55,7 +55,7 @@ GuestSlots decode_guest_slots(std::string_view image) {
 }
 
 bool load_existing_guest_slots(GuestSlots& slots) {
-  std::optional<std::string> image = template_::read_small_file(kGuestFile, kFileSize);
+  std::optional<std::string> image = core::read_file_head(kGuestFile, kFileSize);
   if (!image) return false;
   slots = decode_guest_slots(*image);
   return true;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/text/status_files.h"
 #include "platform/command_runner.h"
 #include "template/state_files.h"
 
@@ -116,7 +117,7 @@ std::optional<ClientIdentity> find_client_in_neighbours(std::string_view neigh_t
 }
 
 ClientIdentity lookup_client(std::string_view address) {
-  if (auto arp = read_small_file(kArpTable, kTableMax)) {
+  if (auto arp = core::read_file_head(kArpTable, kTableMax)) {
     if (auto id = find_client_in_arp(*arp, address)) return *id;
   }
   // Read from the command's own output, so that requests asking at the same

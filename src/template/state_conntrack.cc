@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "core/text/status_files.h"
 #include "template/state_files.h"
 
 namespace orvik::template_ {
@@ -61,7 +62,7 @@ bool port_in_use_in_scan(std::string_view scan_text, std::string_view protocol, 
 }
 
 bool port_in_use_by_other(std::string_view protocol, int low, int high, std::string_view address) {
-  auto scan = read_small_file(kScanFile, kScanMax);
+  auto scan = core::read_file_head(kScanFile, kScanMax);
   return scan && port_in_use_in_scan(*scan, protocol, low, high, address);
 }
 

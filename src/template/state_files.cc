@@ -1,6 +1,5 @@
 #include "template/state_files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,57 +11,18 @@
 #include "platform/paths.h"
 
 namespace orvik::template_ {
-namespace {
-
-// Owns the descriptor of one state file while it is read.
-class ReadFd {
- public:
-  explicit ReadFd(std::string_view device_path) {
-    std::string host = platform::host_path(device_path);
-    if (!host.empty()) fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  ~ReadFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReadFd(const ReadFd&) = delete;
-  ReadFd& operator=(const ReadFd&) = delete;
-
-  bool ok() const { return fd_ >= 0; }
-
-  // Appends up to `max` bytes to out; files under /proc report no size, so
-  // read until the end rather than trusting fstat.
-  void read_into(std::string& out, std::size_t max) const {
-    char buf[4096];
-    while (out.size() < max) {
-      std::size_t want = std::min(sizeof buf, max - out.size());
-      ssize_t n = ::read(fd_, buf, want);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  int fd_ = -1;
-};
-
-}  // namespace
 
 char read_first_char(std::string_view device_path) {
-  ReadFd f(device_path);
-  if (!f.ok()) return 0;
-  std::string text;
-  f.read_into(text, 1);
+  std::string text = core::read_file_head(device_path, 1).value_or("");
   return text.empty() ? 0 : text.front();
 }
 
 std::optional<std::string> read_first_line(std::string_view device_path, std::size_t max) {
-  ReadFd f(device_path);
-  if (!f.ok()) return std::nullopt;
-  std::string text;
   // One byte more than the limit so that a line of exactly `max` bytes still
   // shows its line end.
-  f.read_into(text, max + 1);
-  return std::string(first_line_of(text, max));
+  std::optional<std::string> text = core::read_file_head(device_path, max + 1);
+  if (!text) return std::nullopt;
+  return std::string(first_line_of(*text, max));
 }
 
 std::string_view first_line_of(std::string_view text, std::size_t max) {
@@ -81,14 +41,6 @@ bool replace_state_file(std::string_view device_path, std::string_view text) {
   }
   ::unlink(host_temp.c_str());
   return false;
-}
-
-std::optional<std::string> read_small_file(std::string_view device_path, std::size_t max) {
-  ReadFd f(device_path);
-  if (!f.ok()) return std::nullopt;
-  std::string text;
-  f.read_into(text, max);
-  return text;
 }
 
 int leading_number(std::string_view text) {

@@ -22,9 +22,6 @@ char read_first_char(std::string_view device_path);
 // cannot be opened. An empty file gives "".
 std::optional<std::string> read_first_line(std::string_view device_path, std::size_t max);
 
-// The whole file, at most `max` bytes; nullopt when it cannot be opened.
-std::optional<std::string> read_small_file(std::string_view device_path, std::size_t max);
-
 // The first line of a text without its CR/LF, cut to `max` bytes.
 std::string_view first_line_of(std::string_view text, std::size_t max);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -65,15 +66,25 @@ bool write_fully(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::string read_first_line(std::string_view path) {
+std::optional<std::string> read_file_head(std::string_view path, std::size_t max) {
   Fd fd = open_device_file(path, O_RDONLY);
-  if (!fd.ok()) return {};
-  std::array<char, kFirstLineMax> buf;
-  ssize_t n = read_fully(fd.get(), buf.data(), buf.size());
-  if (n <= 0) return {};
-  std::string_view text(buf.data(), static_cast<std::size_t>(n));
-  std::size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
-  return std::string(text.substr(0, end));
+  if (!fd.ok()) return std::nullopt;
+  std::string text;
+  std::array<char, 4096> buf;
+  while (text.size() < max) {
+    const std::size_t want = std::min(buf.size(), max - text.size());
+    ssize_t n = read_fully(fd.get(), buf.data(), want);
+    if (n <= 0) break;
+    text.append(buf.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < want) break;  // the end of the file
+  }
+  return text;
+}
+
+std::string read_first_line(std::string_view path) {
+  std::string text = read_file_head(path, kFirstLineMax).value_or("");
+  text.resize(std::min(text.size(), text.find_first_of(std::string_view("\r\n\0", 3))));
+  return text;
 }
 
 bool write_text_file(std::string_view text, std::string_view path) {

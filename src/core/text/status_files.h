@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvik::core {
+
+// The file's first `max` bytes (all of a shorter one; files under /proc
+// report no size, so it reads to the end); nullopt when it cannot be opened.
+std::optional<std::string> read_file_head(std::string_view path, std::size_t max);
 
 // Longest first line read_first_line returns.
 inline constexpr std::size_t kFirstLineMax = 511;

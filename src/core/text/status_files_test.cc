@@ -35,6 +35,33 @@ TEST_F(StatusFiles, ReadFirstLineStopsAtLineEndsAndTheLimit) {
   }
 }
 
+TEST_F(StatusFiles, ReadFileHeadReadsUpToItsLimit) {
+  struct Row {
+    const char* name;
+    std::size_t content_size;
+    std::size_t max;
+    std::size_t expected_size;
+  };
+  // Sizes around the 4 KiB read chunk.
+  const Row rows[] = {
+      {"shorter than the limit", 10, 100, 10},
+      {"cut at the limit", 100, 10, 10},
+      {"empty file", 0, 10, 0},
+      {"several chunks", 10000, 20000, 10000},
+      {"cut inside a later chunk", 10000, 5000, 5000},
+      {"exactly one chunk", 4096, 4096, 4096},
+  };
+  for (const Row& row : rows) {
+    std::string content(row.content_size, 'x');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    write_host_file("/tmp/state", content);
+    std::optional<std::string> head = read_file_head("/tmp/state", row.max);
+    ASSERT_TRUE(head) << row.name;
+    EXPECT_EQ(*head, content.substr(0, row.expected_size)) << row.name;
+  }
+  EXPECT_FALSE(read_file_head("/tmp/none", 10));
+}
+
 TEST_F(StatusFiles, MissingOrUnreachableFilesReadAsEmptyAndZero) {
   EXPECT_EQ(read_first_line("/tmp/none"), "");
   EXPECT_EQ(read_status_code("/tmp/none"), 0);
