@@ -306,51 +306,6 @@ function decode_entities(text) {
   return doc.body.textContent;
 }
 
-// Fills the body of table `id` with one line per row. `columns` are field
-// numbers (from 0) or functions of (fields, row number from 1) giving text.
-// With opts.select set, the first cell holds a radio button of that name
-// whose value is the row number; opts.skip(fields) hides a row (its number
-// is kept); opts.empty is the text of the line shown when nothing is listed.
-function render_list(id, rows, columns, opts) {
-  opts = opts || {};
-  var table = document.getElementById(id);
-  var body = table.tBodies.length ? table.tBodies[0] : table.appendChild(document.createElement("tbody"));
-  while (body.firstChild) body.removeChild(body.firstChild);
-  var shown = 0;
-  for (var r = 0; r < rows.length; r++) {
-    if (opts.skip && opts.skip(rows[r])) continue;
-    var line = body.insertRow(-1);
-    line.className = shown++ % 2 ? "even_line" : "odd_line";
-    if (opts.select) {
-      var pick = document.createElement("input");
-      pick.type = "radio";
-      pick.name = opts.select;
-      pick.value = String(r + 1);
-      pick.setAttribute("aria-label", String(r + 1));
-      line.insertCell(-1).appendChild(pick);
-    }
-    for (var c = 0; c < columns.length; c++) {
-      var col = columns[c];
-      var text = typeof col === "function" ? col(rows[r], r + 1) : rows[r][col];
-      line.insertCell(-1).textContent = decode_entities(text === undefined ? "" : String(text));
-    }
-  }
-  if (!shown && opts.empty) {
-    var none = body.insertRow(-1).insertCell(-1);
-    none.colSpan = columns.length + (opts.select ? 1 : 0);
-    none.className = "list-empty";
-    none.textContent = opts.empty;
-  }
-  return shown;
-}
-
-// The row number chosen with the radio buttons of `name`, 0 when none.
-function selected_row(name) {
-  var picks = document.getElementsByName(name);
-  for (var i = 0; i < picks.length; i++) if (picks[i].checked) return parseInt(picks[i].value, 10);
-  return 0;
-}
-
 /* ---- List pages ---- */
 
 // The pages that edit a list share one layout. The records fill the table
