@@ -299,13 +299,6 @@ function list_rows(name, count_name) {
   return records;
 }
 
-// Text of an entity-escaped value (the *_xss functions' output) as a user
-// typed it. The result is only ever put in the page as text.
-function decode_entities(text) {
-  var doc = new DOMParser().parseFromString("<!doctype html><body>" + text, "text/html");
-  return doc.body.textContent;
-}
-
 /* ---- List pages ---- */
 
 // The pages that edit a list share one layout. The records fill the table
