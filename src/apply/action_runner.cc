@@ -1,7 +1,6 @@
 #include "apply/action_runner.h"
 
 #include <array>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "apply/action_commands.h"
@@ -262,17 +261,8 @@ pid_t run_apply_actions() {
   const std::string marker = progress_marker_path();
   platform::console("start action");
   if (!marker.empty()) core::write_text_file("0", marker);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
+  const pid_t pid = core::fork_detached_child();
   if (pid != 0) return pid;
-
-  // The child lets go of the client's connection so the answer completes.
-  if (int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC); null_fd >= 0) {
-    ::dup2(null_fd, STDIN_FILENO);
-    ::dup2(null_fd, STDOUT_FILENO);
-    ::close(null_fd);
-  }
-  init_libconfig(0);
   const ApplyState state = apply_state();
   run_raised_actions(state);
   core::config_commit();

@@ -25,17 +25,21 @@ void run_cgi_script(std::string_view mode, std::string_view script, std::string_
   }
 }
 
-void reboot_later() {
+pid_t fork_detached_child() {
   std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid != 0) return;
-  // Let go of the client's connection so the page in progress completes.
-  int null_fd = ::open("/dev/null", O_RDWR);
-  if (null_fd >= 0) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC); null_fd >= 0) {
     ::dup2(null_fd, STDIN_FILENO);
     ::dup2(null_fd, STDOUT_FILENO);
+    ::close(null_fd);
   }
   init_libconfig(0);
+  return 0;
+}
+
+void reboot_later() {
+  if (fork_detached_child() != 0) return;
   platform::sleep_seconds(10);
   platform::exec_reboot();
 }

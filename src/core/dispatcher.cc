@@ -103,15 +103,7 @@ void parse_soap_action(std::string_view value, RequestContext& ctx) {
 // The firewall restart that follows a traffic-meter page, five seconds later
 // in a child that outlives the request.
 void schedule_firewall_restart() {
-  std::fflush(nullptr);
-  pid_t pid = ::fork();
-  if (pid != 0) return;
-  int null_fd = ::open("/dev/null", O_RDWR);
-  if (null_fd >= 0) {
-    ::dup2(null_fd, STDIN_FILENO);
-    ::dup2(null_fd, STDOUT_FILENO);
-  }
-  init_libconfig(0);
+  if (fork_detached_child() != 0) return;
   platform::sleep_seconds(5);
   run_cgi_script("system", "firewall.sh", "restart");
   ::_exit(0);

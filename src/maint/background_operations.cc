@@ -1,6 +1,5 @@
 #include "maint/background_operations.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cstdio>
 
 #include "core/config.h"
+#include "core/device_commands.h"
 #include "core/request_context.h"
 #include "core/text/status_files.h"
 #include "maint/operation_work.h"
@@ -75,16 +75,6 @@ std::string_view status_file(int op) {
   }
 }
 
-// Lets go of the client's connection so that the request's answer completes
-// while the child goes on.
-void detach_from_client() {
-  if (int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC); null_fd >= 0) {
-    ::dup2(null_fd, STDIN_FILENO);
-    ::dup2(null_fd, STDOUT_FILENO);
-    ::close(null_fd);
-  }
-}
-
 }  // namespace
 
 void select_operation(std::string_view line) {
@@ -139,8 +129,7 @@ void run_pending_operation() {
       ::kill(memory.pid, SIGTERM) == 0)
     stopped = memory.pid;
 
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
+  const pid_t pid = core::fork_detached_child();
   if (pid < 0) {
     memory = {};
     platform::console("Warning, can't execute the CGI.\n");
@@ -151,8 +140,6 @@ void run_pending_operation() {
     return;
   }
 
-  detach_from_client();
-  init_libconfig(0);
   if (stopped > 0) {
     platform::console_printf("\nTerminate a process with pid : %d\n", static_cast<int>(stopped));
     platform::sleep_seconds(1);
