@@ -19,6 +19,7 @@
 #include "core/config.h"
 #include "core/device_commands.h"
 #include "core/host_classify.h"
+#include "core/page_path.h"
 #include "core/pending_handlers.h"
 #include "core/request_context.h"
 #include "core/responses.h"
@@ -210,13 +211,14 @@ bool login_gate_applies(std::string_view path, const UrlHandler& row) {
 }
 
 std::optional<std::string> checked_page_file(std::string_view page) {
-  std::string name = contains(page, "www") ? std::string(page) : "/www/" + std::string(page);
-  name = name.substr(0, name.find('?'));
+  std::optional<std::string> name = canonical_page_path(page);
+  if (!name || !name->starts_with("/www/")) return std::nullopt;
   // A longer name is refused rather than cut into a different file.
-  if (name.size() > kPageFileMax) return std::nullopt;
-  std::string host = platform::host_path(name);
+  if (name->size() > kPageFileMax) return std::nullopt;
+  std::string host = platform::host_path(*name);
   std::string web_root = platform::host_path("/www");
   if (host.empty() || web_root.empty()) return std::nullopt;
+  // Links inside the web root may not lead out of it.
   char resolved[PATH_MAX];
   char resolved_root[PATH_MAX];
   if (!realpath(host.c_str(), resolved) || !realpath(web_root.c_str(), resolved_root))
@@ -284,6 +286,16 @@ void handle_http_request(std::string script_path, std::optional<std::string> que
     return;
   }
 
+  // Every later step judges one canonical page path: the row, the login
+  // exemptions, the guest rules and the file that is opened.
+  std::optional<std::string> canonical = canonical_page_path(ctx.script_path);
+  if (!canonical) {
+    drain_body(in);
+    send_not_found(out);
+    return;
+  }
+  ctx.script_path = std::move(*canonical);
+
   // 7. Shares.
   if (istarts_with(ctx.script_path, "/shares")) {
     drain_body(in);
@@ -307,10 +319,10 @@ void handle_http_request(std::string script_path, std::optional<std::string> que
 
   // 9. Default page.
   if (ctx.script_path.empty() || ctx.script_path.back() == '/') {
-    ctx.script_path = "start.htm";
+    ctx.script_path = "/www/start.htm";
   } else if (contains(ctx.script_path, "index.htm") && !contains(ctx.script_path, "BRS_index.htm") &&
              config_match("dns_hijack", "1") && config_match("hijack_process", "1")) {
-    ctx.script_path = "start.htm";
+    ctx.script_path = "/www/start.htm";
   }
 
   // 10.

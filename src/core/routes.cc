@@ -95,8 +95,14 @@ constexpr std::size_t kPageNameMax = 127;
 std::span<const UrlHandler> routing_table() { return kRoutes; }
 
 const UrlHandler* find_route(std::string_view path) {
+  // Rows are chosen by the page name; only a folder row ("restapi/") looks at
+  // the folders of the path. A folder named like a page pattern therefore
+  // never lends its row (and its login rule) to the file inside it.
+  auto slash = path.rfind('/');
+  std::string_view page = slash == std::string_view::npos ? path : path.substr(slash + 1);
   for (const auto& row : kRoutes) {
-    if (path.find(row.pattern) != std::string_view::npos) return &row;
+    std::string_view where = row.pattern.ends_with('/') ? path : page;
+    if (where.find(row.pattern) != std::string_view::npos) return &row;
   }
   return nullptr;
 }

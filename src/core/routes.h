@@ -1,5 +1,6 @@
-// The routing table: the first row whose pattern occurs anywhere in the
-// script path serves the request.
+// The routing table: the first row whose pattern occurs in the page name of
+// the (canonical) script path serves the request; folder rows ("restapi/")
+// are looked for in the whole path.
 #pragma once
 
 #include <cstdio>
@@ -26,7 +27,8 @@ struct UrlHandler {
 
 std::span<const UrlHandler> routing_table();
 
-// The first row whose pattern is a substring of the path, or nullptr.
+// The first row whose pattern occurs in the page name (for a folder row, in
+// the path), or nullptr.
 const UrlHandler* find_route(std::string_view path);
 
 // Position of a row in the table, from 1 (0 for a row not in it).
