@@ -95,7 +95,7 @@ test("the administrator logs in, adds a port forwarding rule and deletes it agai
     await page.locator("#sidemenu a[data-page~='FW_forward.htm']").click();
     await frameShows(page, "FW_forward.htm");
     const forward = content(page);
-    await forward.locator("input[onclick^='open_editor']").click();
+    await forward.locator("#add_button").click();
     await forward.locator("#portname").fill("GameServer");
     await forward.locator("#srvtype").selectOption("TCP");
     await forward.locator("#ext_start").fill("27015");
@@ -147,7 +147,7 @@ test("a guest sees the settings but cannot change them", async () => {
     await frameShows(page, "FW_forward.htm");
     // The same form the administrator uses above.
     const forward = content(page);
-    await forward.locator("input[onclick^='open_editor']").click();
+    await forward.locator("#add_button").click();
     await forward.locator("#portname").fill("GuestRule");
     await forward.locator("#ext_start").fill("8080");
     await forward.locator("#service_ip").fill("192.168.1.30");

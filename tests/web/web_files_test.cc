@@ -1,12 +1,17 @@
-// Checks of the web files under www/ that catch page faults the router would
-// hide: tags it drops silently, language words it empties, forms it answers
-// with 400, progress markers that never read "1", links to missing pages and
-// page names that switch the login off.
+// Checks of the web files as the router serves them (www/ with its pages
+// assembled from the shared pieces, as device/make-root delivers them) that
+// catch page faults the router would hide: tags it drops silently, language
+// words it empties, forms it answers with 400, progress markers that never
+// read "1", links to missing pages and page names that switch the login off.
+// The assembly itself is checked first: a page it cannot make must stop it.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,11 +119,61 @@ const NameRule kNameRules[] = {
     {"debuginfo.htm", {"debuginfo.htm"}},
 };
 
-const fs::path kWeb = fs::path(ORVIK_SOURCE_DIR) / "www";
+const fs::path kSource = fs::path(ORVIK_SOURCE_DIR) / "www";
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// Runs the page assembler from SOURCE into OUT; its exit status and what it
+// said on standard error.
+struct Assembly {
+  int status;
+  std::string errors;
+};
+
+Assembly assemble(const fs::path& source, const fs::path& out) {
+  const fs::path log = out.string() + ".log";
+  std::string command = "/usr/bin/python3 " + quoted(kSource / "assemble.py") + " " + quoted(source) + " " +
+                        quoted(out) + " 2>" + quoted(log);
+  int status = std::system(command.c_str());
+  Assembly result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(log)};
+  fs::remove(log);
+  return result;
+}
+
+// A folder of its own under the system's temporary folder, removed at exit.
+struct ScratchDir {
+  fs::path path;
+  explicit ScratchDir(std::string_view name)
+      : path(fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~ScratchDir() { fs::remove_all(path); }
+};
+
+// The served web root: www/ assembled once for all checks.
+const fs::path& served_web() {
+  static const ScratchDir dir("orvik-web-files");
+  static const fs::path web = [] {
+    fs::path out = dir.path / "www";
+    Assembly run = assemble(kSource, out);
+    if (run.status != 0) {
+      std::fprintf(stderr, "the pages of www/ could not be assembled:\n%s", run.errors.c_str());
+      std::abort();
+    }
+    return out;
+  }();
+  return web;
 }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -145,9 +200,9 @@ struct WebFile {
 const std::vector<WebFile>& web_files() {
   static const std::vector<WebFile> files = [] {
     std::vector<WebFile> all;
-    for (const auto& entry : fs::recursive_directory_iterator(kWeb)) {
+    for (const auto& entry : fs::recursive_directory_iterator(served_web())) {
       if (!entry.is_regular_file()) continue;
-      std::string name = entry.path().lexically_relative(kWeb).generic_string();
+      std::string name = entry.path().lexically_relative(served_web()).generic_string();
       all.push_back({name, kind_of(name), read_file(entry.path())});
     }
     std::sort(all.begin(), all.end(), [](const WebFile& a, const WebFile& b) { return a.name < b.name; });
@@ -209,7 +264,7 @@ std::string without_tags(const std::string& text) {
 const template_::StringTable& english() {
   static const template_::StringTable table = [] {
     template_::StringTable t;
-    t.add_text(read_file(kWeb / "languages-en.js"));
+    t.add_text(read_file(served_web() / "languages-en.js"));
     return t;
   }();
   return table;
@@ -225,7 +280,65 @@ bool listed(const List& list, std::string_view name) {
 bool page_exists(std::string_view page) {
   std::string_view path = page.substr(0, page.find_first_of("?# "));
   while (path.starts_with('/')) path.remove_prefix(1);
-  return !path.empty() && fs::is_regular_file(kWeb / std::string(path));
+  return !path.empty() && fs::is_regular_file(served_web() / std::string(path));
+}
+
+// The assembler on small trees: what a page becomes, and the mistakes that
+// must stop it rather than serve a half-made page.
+TEST(PageAssembly, FillsPiecesAndRefusesBrokenPages) {
+  struct Case {
+    std::string_view what;
+    std::string_view page;
+    std::string_view expected;  // the assembled page, or empty when refused
+    std::string_view error;     // part of the complaint when refused
+  };
+  const Case cases[] = {
+      {"slots, defaults and a block", "<!--@box head=$a_head-->\n<td>x</td>\n<!--@end-->\n",
+       "<div class=\"p\">$a_head\n<td>x</td>\n</div>\n", ""},
+      {"quoted values and a nested piece", "<!--@box head=\"two words\" kind=q-->\n<!--@cell text='<b>'-->\n<!--@end box-->",
+       "<div class=\"q\">two words\n<td><b></td>\n</div>", ""},
+      {"tags and words stay as written", "<% cfg_get(\"x\") %> $word <!-- plain -->", "<% cfg_get(\"x\") %> $word <!-- plain -->", ""},
+      {"unknown piece", "<!--@nothing-->", "", "line 1: no piece nothing"},
+      {"missing value", "<!--@cell-->", "", "cell: no value for text"},
+      {"unknown slot", "<!--@cell text=a colour=red-->", "", "cell: no slot colour"},
+      {"block left open", "<!--@box head=a-->\n<td>x</td>\n", "", "not closed"},
+      {"end without block", "x\n<!--@end-->", "", "line 2: <!--@end--> without a block"},
+      {"end of another block", "<!--@box head=a-->\n<!--@end cell-->", "", "closes box"},
+      {"quote left open", "<!--@cell text=\"a-->", "", "No closing quotation"},
+  };
+  ScratchDir dir("orvik-page-assembly");
+  write_file(dir.path / "src/pieces/box.htm", "<div class=\"{{kind=p}}\">{{head}}\n{{content}}\n</div>\n");
+  write_file(dir.path / "src/pieces/cell.htm", "<td>{{text}}</td>\n");
+  write_file(dir.path / "src/finish.txt", "<% is_finish() %>");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir.path / "src/page.htm", c.page);
+    fs::remove_all(dir.path / "out");
+    Assembly run = assemble(dir.path / "src", dir.path / "out");
+    if (c.expected.empty()) {
+      EXPECT_NE(run.status, 0);
+      EXPECT_TRUE(contains(run.errors, c.error)) << run.errors;
+      EXPECT_FALSE(fs::exists(dir.path / "out/page.htm"));
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file(dir.path / "out/page.htm"), c.expected);
+    // Other files byte for byte; the pieces are not served.
+    EXPECT_EQ(read_file(dir.path / "out/finish.txt"), "<% is_finish() %>");
+    EXPECT_FALSE(fs::exists(dir.path / "out/pieces"));
+  }
+}
+
+// What the router serves holds no piece directive and no unfilled slot: the
+// shared markup is all in place.
+TEST(WebFiles, PagesAreFullyAssembled) {
+  EXPECT_FALSE(fs::exists(served_web() / "pieces"));
+  EXPECT_FALSE(fs::exists(served_web() / "assemble.py"));
+  for (const WebFile& file : web_files()) {
+    if (file.kind != Kind::page) continue;
+    EXPECT_FALSE(contains(file.text, "<!--@")) << file.name;
+    EXPECT_FALSE(contains(file.text, "{{")) << file.name;
+  }
 }
 
 TEST(WebFiles, TagsNameKnownFunctionsWithAtMostEightArguments) {
@@ -369,7 +482,7 @@ TEST(WebFiles, HeadersNameStylesWithoutAndScriptsWithALeadingSlash) {
             EXPECT_EQ(arg.starts_with('/'), rule.js_slash);
           }
           std::string path = arg.starts_with('/') ? arg.substr(1) : arg;
-          EXPECT_TRUE(fs::is_regular_file(kWeb / path)) << "missing file";
+          EXPECT_TRUE(fs::is_regular_file(served_web() / path)) << "missing file";
         }
       }
     }
@@ -377,10 +490,10 @@ TEST(WebFiles, HeadersNameStylesWithoutAndScriptsWithALeadingSlash) {
 }
 
 TEST(WebFiles, ProgressAndDiscoveryAnswersEndWithoutALineFeed) {
-  ASSERT_TRUE(fs::is_regular_file(kWeb / "finish.txt"));
+  ASSERT_TRUE(fs::is_regular_file(served_web() / "finish.txt"));
   for (std::string_view name : kNoFinalLineFeed) {
-    if (!fs::is_regular_file(kWeb / name)) continue;
-    std::string text = read_file(kWeb / name);
+    if (!fs::is_regular_file(served_web() / name)) continue;
+    std::string text = read_file(served_web() / name);
     EXPECT_FALSE(text.empty()) << name;
     EXPECT_FALSE(text.ends_with('\n') || text.ends_with('\r')) << name;
   }
@@ -424,7 +537,7 @@ TEST(WebFiles, LinksNameExistingFiles) {
     }
   }
   // The menu table of the shared script (PAGE_OF).
-  const std::string common = read_file(kWeb / "components/common.js");
+  const std::string common = read_file(served_web() / "components/common.js");
   const std::size_t table = common.find("var PAGE_OF = {");
   ASSERT_NE(table, std::string::npos);
   const std::string menu = common.substr(table, common.find("};", table) - table);

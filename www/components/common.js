@@ -310,12 +310,24 @@ function list_rows(name, count_name) {
 // ("main_actions", where it has them) give way to the editor's while it is
 // open.
 
-// Opens or closes the editor panel (the page fills its fields first).
-function show_editor(open) {
+// Cancel: the page as stored, without the changes made on it.
+function cancel_changes() {
+  window.location.replace(window.location.pathname);
+}
+
+// Opens or closes the editor panel (the page fills its fields first) and
+// puts the cursor in the field `focus` (an id), when given.
+function show_editor(open, focus) {
   show_error("");
   field("editor").className = open ? "editor open" : "editor";
   var actions = field("main_actions");
   if (actions) actions.style.display = open ? "none" : "";
+  if (open && focus) field(focus).focus();
+}
+
+// Sets the fields named by the keys of `values` (ids) to its values.
+function fill_fields(values) {
+  for (var id in values) field(id).value = values[id];
 }
 
 // Enter in a text field of the editor saves, like its Apply button: the
@@ -346,9 +358,9 @@ function remembered_edit(page, edit_num) {
 // The list of a list page, drawn and picked from; returns an object with
 // `picked` (the picked line from 0, -1 when none) and the methods below.
 // opts:
-//   count()          the number of records;
-//   cells(i)         the HTML of the cells of record i (from 0), built from
-//                    the entity-escaped copy of the list;
+//   rows             the records shown, from the entity-escaped copy of the
+//                    list (the array itself: the page may fill it later);
+//   cells(s, i)      the HTML of the cells of record s, number i (from 0);
 //   fixed()          optional: the HTML of a line listed first that cannot
 //                    be picked (empty for none);
 //   max              optional: the most records the list holds;
@@ -358,7 +370,11 @@ function remembered_edit(page, edit_num) {
 //                    edit_field (default "select_edit") and remove_field
 //                    (default "select_del");
 //   confirm_remove   the question asked before deleting;
-//   post             optional: how to post, post() by default.
+//   post             optional: how to post, post() by default;
+//   open(k)          opens the editor on record k (from 1), 0 for a new one;
+//   on_edit(i), on_remove(i)
+//                    optional: choose or delete the picked line i (from 0)
+//                    the page's own way, in place of the flags above.
 // The pages keep it in `list_view`: inline handlers see the properties of
 // their element and its form first, and an input's own `list` would hide a
 // global of that name.
@@ -367,13 +383,13 @@ function pick_list(opts) {
   var list = { picked: -1 };
 
   list.draw = function () {
-    var count = opts.count();
+    var count = opts.rows.length;
     var html = opts.fixed ? opts.fixed() : "";
     for (var i = 0; i < count; i++) {
       var on = i === list.picked;
       html += '<tr data-line="' + i + '"' + (on ? ' class="picked"' : "") + ">" +
               '<td class="pick"><input type="radio" name="row_pick" form="no_post"' + (on ? " checked" : "") + "></td>" +
-              opts.cells(i) + "</tr>";
+              opts.cells(opts.rows[i], i) + "</tr>";
     }
     var body = field("rows");
     body.innerHTML = html;
@@ -387,6 +403,19 @@ function pick_list(opts) {
     if (add && opts.max) add.disabled = count >= opts.max;
   };
 
+  // Add: the editor on a new record.
+  list.add = function () {
+    opts.open(0);
+  };
+
+  // Draws the list on load and, back from choosing a record to edit, opens
+  // the editor on it.
+  list.start = function (edit_num) {
+    list.draw();
+    var k = list.resume(edit_num);
+    if (k) opts.open(k);
+  };
+
   list.pick = function (i) {
     list.picked = i;
     list.draw();
@@ -396,13 +425,14 @@ function pick_list(opts) {
   // again for and gives its number (from 1), or 0.
   list.resume = function (edit_num) {
     var number = remembered_edit(opts.page, edit_num);
-    if (number < 1 || number > opts.count()) return 0;
+    if (number < 1 || number > opts.rows.length) return 0;
     list.pick(number - 1);
     return number;
   };
 
   list.edit = function () {
     if (list.picked < 0) return;
+    if (opts.on_edit) return opts.on_edit(list.picked);
     var values = {};
     values[opts.edit_field || "select_edit"] = String(list.picked + 1);
     remember_edit(opts.page, list.picked + 1);
@@ -411,6 +441,7 @@ function pick_list(opts) {
 
   list.remove = function () {
     if (list.picked < 0 || !confirm(opts.confirm_remove)) return;
+    if (opts.on_remove) return opts.on_remove(list.picked);
     var values = {};
     values[opts.remove_field || "select_del"] = String(list.picked + 1);
     send(opts.remove, values);
@@ -439,6 +470,12 @@ function pick_list(opts) {
       for (var i = 0; i < document.forms.length; i++) {
         if (document.forms[i].target === "formframe") document.forms[i].target = "_self";
       }
+    }
+    // The tab of this page among its sibling pages.
+    var own = window.location.pathname.replace(/^.*\//, "");
+    var tabs = document.querySelectorAll("nav.tabs a");
+    for (var t = 0; t < tabs.length; t++) {
+      if (tabs[t].getAttribute("href") === own) tabs[t].className = "current";
     }
     // Tell the shell which page the frame shows, so its menu follows.
     try {
