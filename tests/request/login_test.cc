@@ -78,6 +78,30 @@ TEST(Login, SecondMachineIsRefusedUntilTheFirstIsIdleThenTakesOver) {
   EXPECT_NE(box.get(kClientA, kAdmin).body.find("multi_login.html"), std::string::npos);
 }
 
+// C is on another interface, so the collision check lets it through and the
+// session rules decide. Taking over from an idle holder records C's machine
+// too: A coming back is the second machine, not "the holder under a new
+// address" that could take the session back from C without a prompt.
+TEST(Login, TakeoverFromAnIdleHolderRecordsTheNewMachine) {
+  LoginBox box;
+  box.signed_in(kClientA, 1000);
+
+  box.set_uptime(1000 + 301);
+  EXPECT_EQ(box.get(kClientC, kAdmin).body, "PAGE");
+  EXPECT_EQ(box.file("/tmp/AUTH_login_ip"), "192.168.1.4");
+  EXPECT_EQ(box.file("/tmp/AUTH_login_mac"), "02:11:22:33:44:77");
+  EXPECT_EQ(box.file("/tmp/AUTH_login_dev"), "ath0");
+  EXPECT_EQ(box.file("/tmp/AUTH_login_time"), "1301");
+  EXPECT_TRUE(box.syslog_has("[remote login] from source 192.168.1.4,"));
+
+  box.set_uptime(1310);
+  Response r = box.get(kClientA, kAdmin);
+  EXPECT_NE(r.body.find("multi_login.html"), std::string::npos) << r.body;
+  EXPECT_TRUE(box.syslog_has("[admin login failure] from source 192.168.1.2,"));
+  EXPECT_EQ(box.file("/tmp/AUTH_login_ip"), "192.168.1.4");
+  EXPECT_EQ(box.get(kClientC, kAdmin).body, "PAGE");
+}
+
 TEST(Login, SameMachineUnderANewAddressKeepsTheSession) {
   LoginBox box;
   box.signed_in(kClientA, 1000);

@@ -18,12 +18,15 @@ namespace orvik::test {
 struct Client {
   const char* address;
   const char* mac;
+  const char* device = "br0";  // the interface the ARP table names
 };
 
-// A and B are two machines on the LAN; A2 is machine A under a new address.
+// A and B are two machines on the LAN; A2 is machine A under a new address;
+// C is a LAN machine that reaches the router over another interface.
 inline constexpr Client kClientA{"192.168.1.2", "02:11:22:33:44:55"};
 inline constexpr Client kClientB{"192.168.1.3", "02:11:22:33:44:66"};
 inline constexpr Client kClientA2{"192.168.1.9", "02:11:22:33:44:55"};
+inline constexpr Client kClientC{"192.168.1.4", "02:11:22:33:44:77", "ath0"};
 
 inline constexpr const char* kUserAgent = "Mozilla/5.0 (X11; Linux x86_64)";
 // Machine A's browser as the device list and marker file name it.
@@ -47,11 +50,11 @@ class LoginBox : public Sandbox {
     write("/www/a.htm", "PAGE");
     std::string arp =
         "IP address       HW type     Flags       HW address            Mask     Device\n";
-    std::vector<Client> clients{kClientA, kClientB, kClientA2};
+    std::vector<Client> clients{kClientA, kClientB, kClientA2, kClientC};
     clients.insert(clients.end(), more_clients.begin(), more_clients.end());
     for (const Client& c : clients)
-      arp +=
-          std::string(c.address) + "      0x1         0x2         " + c.mac + "     *        br0\n";
+      arp += std::string(c.address) + "      0x1         0x2         " + c.mac + "     *        " +
+             c.device + "\n";
     write("/proc/net/arp", arp);
   }
 
