@@ -94,16 +94,13 @@ GuestAdmission admit_guest(GuestSlots& slots, const GuestVisit& visit) {
     slot.address = kFreeMarker;
     return GuestAdmission::idle;
   }
+  // Only the first place is taken back by its machine under a new address.
   const std::string mac = slot_text(visit.mac);
-  if (!mac.empty() && mac != kFreeMarker) {
-    for (GuestSlot& slot : slots) {
-      if (slot.mac != mac) continue;
-      slot.address = address;
-      slot.time = static_cast<int>(visit.now);
-      return GuestAdmission::accepted;
-    }
-  }
-  return GuestAdmission::full;
+  GuestSlot& first = slots.front();
+  if (mac.empty() || mac == kFreeMarker || first.mac != mac) return GuestAdmission::full;
+  first.address = address;
+  first.time = static_cast<int>(visit.now);
+  return GuestAdmission::accepted;
 }
 
 bool free_guest_slot(GuestSlots& slots, std::string_view address) {

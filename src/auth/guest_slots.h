@@ -58,7 +58,9 @@ enum class GuestAdmission {
 
 // The place rules, in order: the guest's own place (stamped, or freed after
 // more than 300 idle seconds), the first free place, freeing the first idle
-// place, and the guest's machine (same MAC) under a new address.
+// place, and the first place's machine (same MAC) under a new address. A
+// machine of any other place that changed its address waits until its old
+// place is idle.
 GuestAdmission admit_guest(GuestSlots& slots, const GuestVisit& visit);
 
 // Frees the place held by the address; false when there is none.

@@ -89,12 +89,20 @@ TEST(GuestSlots, PlaceRules) {
             GuestAdmission::accepted);
   EXPECT_EQ(slots[5].address, "192.168.1.60");
 
-  // A guest's machine under a new address keeps its place, in any place.
+  // The first place's machine under a new address keeps its place; the
+  // machine of any other place is refused and nothing changes.
   slots = full_at(1000);
-  EXPECT_EQ(admit_guest(slots, {"192.168.1.99", "02:00:00:00:00:16", "br0", 1100}),
+  EXPECT_EQ(admit_guest(slots, {"192.168.1.99", "02:00:00:00:00:10", "br0", 1100}),
             GuestAdmission::accepted);
-  EXPECT_EQ(slots[6].address, "192.168.1.99");
-  EXPECT_EQ(slots[6].time, 1100);
+  EXPECT_EQ(slots[0].address, "192.168.1.99");
+  EXPECT_EQ(slots[0].time, 1100);
+  before = slots;
+  EXPECT_EQ(admit_guest(slots, {"192.168.1.98", "02:00:00:00:00:16", "br0", 1100}),
+            GuestAdmission::full);
+  EXPECT_EQ(encode_guest_slots(slots), encode_guest_slots(before));
+  // A client without a MAC never matches a place whose MAC was not learnt.
+  slots[0].mac = "";
+  EXPECT_EQ(admit_guest(slots, {"192.168.1.97", "", "br0", 1100}), GuestAdmission::full);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Guest logins through the real binary: the eight places, the ninth guest,
-// and sixteen guests logging in at the same moment.
+// a guest's machine under a new address, and sixteen guests logging in at
+// the same moment.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -28,8 +29,14 @@ struct Guests {
   }
 };
 
+std::vector<Client> joined(std::vector<Client> a, const std::vector<Client>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 struct GuestBox : LoginBox {
-  explicit GuestBox(const Guests& guests) : LoginBox(guests.clients) {
+  explicit GuestBox(const Guests& guests, const std::vector<Client>& more = {})
+      : LoginBox(joined(guests.clients, more)) {
     set("guest_enable", "1");
     write_code("/tmp/AUTH_no_need_auth", 1);
   }
@@ -110,6 +117,29 @@ TEST(GuestLogin, NinthGuestIsRefusedUntilAPlaceIsIdle) {
   // The guest who lost the place must log in again.
   EXPECT_NE(box.get(guests.clients[0], kGuest).body.find("multi_guestlogin.html"),
             std::string::npos);
+}
+
+TEST(GuestLogin, AllPlacesActiveOnlyTheFirstPlacesMachineComesBackUnderANewAddress) {
+  Guests guests(8);
+  const Client first_moved{"192.168.1.200", guests.clients[0].mac};
+  const Client sixth_moved{"192.168.1.205", guests.clients[5].mac};
+  GuestBox box(guests, {first_moved, sixth_moved});
+  box.set_uptime(1000);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(box.get(guests.clients[i], kGuest).body, "PAGE") << i;
+
+  box.set_uptime(1100);
+  const std::string before = box.file("/tmp/AUTH_login_guest");
+  Response r = box.get(sixth_moved, kGuest);
+  EXPECT_NE(r.body.find("multi_guestlogin.html"), std::string::npos) << r.body;
+  EXPECT_TRUE(box.file("/tmp/AUTH_login_guest") == before) << "the places were changed";
+
+  EXPECT_EQ(box.get(first_moved, kGuest).body, "PAGE");
+  const auth::GuestSlots slots = box.slots();
+  EXPECT_EQ(slots[0].address, "192.168.1.200");
+  EXPECT_EQ(slots[0].mac, "02:00:00:00:01:00");
+  EXPECT_EQ(slots[0].time, 1100);
+  EXPECT_EQ(slots[5].address, "192.168.1.105");
+  EXPECT_EQ(slots[5].time, 1000);
 }
 
 TEST(GuestLogin, SixteenAtOnceNeverOverfillThePlaces) {
