@@ -123,6 +123,13 @@ void run_pending_operation() {
     if (!core::write_status_code(file, 0)) core::write_status_code(file, 0);
   }
 
+  // The language reload is only a flag, and func.cgi acts on it right after
+  // this call: it is set here, not in a child that would set it too late.
+  if (op == kOpReloadLanguage) {
+    run_operation_work(op, false, false);
+    return;
+  }
+
   core::OperationChild& memory = ctx.operation_child;
   pid_t stopped = 0;
   if (memory.pid > 0 && platform::uptime_seconds() - memory.started < kStopEarlierChildSeconds &&

@@ -38,7 +38,9 @@ inline constexpr std::size_t kOperationLineMax = 254;
 void select_operation(std::string_view line);
 
 // Starts the pending operation in a child process and returns in the
-// caller's process at once (the child is not waited for).
+// caller's process at once (the child is not waited for). The language
+// reload request is stored by the caller's process before it returns, so
+// that func.cgi switches the language in the same request.
 void run_pending_operation();
 
 }  // namespace orvik::maint

@@ -1,6 +1,7 @@
 // Background operations posted to func.cgi and started by the command line:
 // the operation chosen by its name, its status file reset before the start,
-// the log clearing done before the answer, the speed test's figures.
+// the log clearing done before the answer and the language switch in the
+// request that asks for it, the speed test's figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,6 +279,21 @@ TEST(Operations, FirmwareCheckFromTheCommandLineNeedsTheInternet) {
   ProgramRun r = box.cli({"-c"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(box.read("/tmp/auto_ctlfile").value_or(""), code_bytes(9));
+}
+
+// The switch belongs to the request that asked for it: once its answer is
+// complete, the store shows the new language and no flag is left over for
+// a later request to act on.
+TEST(Operations, LanguageReloadSwitchesInTheRequestThatAskedForIt) {
+  OperationBox box;
+  box.issue("reload_language");
+  box.set("GUI_Region", "English");
+  box.set("GUI_Region_New", "German");
+  Response r = box.post("submit_flag=reload_language");
+  ASSERT_EQ(r.status, 200) << r.raw;
+  EXPECT_EQ(box.setting("GUI_Region"), "German");
+  EXPECT_EQ(box.setting("Language_Selection"), "German");
+  EXPECT_FALSE(box.exists("/tmp/lang_reload_flag"));
 }
 
 TEST(Operations, LanguageReloadRequestIsConsumed) {
