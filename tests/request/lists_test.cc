@@ -318,6 +318,35 @@ TEST(Lists, EachFamilyAddsEditsAndDeletesRows) {
   }
 }
 
+// The page names the rows it showed; those go, whatever the order of the
+// numbers, and only they.
+TEST(Lists, DuplicateReservationsAreTheRowsThePageShowed) {
+  const Rows six{"192.168.1.11 02:aa:bb:cc:dd:11 r1", "192.168.1.12 02:aa:bb:cc:dd:12 r2",
+                 "192.168.1.13 02:aa:bb:cc:dd:13 r3", "192.168.1.14 02:aa:bb:cc:dd:14 r4",
+                 "192.168.1.15 02:aa:bb:cc:dd:15 r5", "192.168.1.16 02:aa:bb:cc:dd:16 r6"};
+  const std::string added = "192.168.1.30 02:aa:bb:cc:dd:30 new";
+  struct Case {
+    const char* duplicates;  // duplicated_reservation, URL-encoded
+    const char* count;       // duplicated_num
+    int status;
+    Rows after;
+  };
+  const Case cases[] = {
+      {"5+3", "2", 200, {six[0], six[1], six[3], six[5], added}},
+      {"3+5", "2", 200, {six[0], six[1], six[3], six[5], added}},
+      {"6+1+3", "3", 200, {six[1], six[3], six[4], added}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duplicates);
+    ListBox box;
+    for (std::size_t i = 0; i < six.size(); ++i) box.set("reservation" + std::to_string(i + 1), six[i]);
+    Response r = box.post("reservation_add", reservation_fields("30", "new") + "&duplicated_reservation=" +
+                                                 c.duplicates + "&duplicated_num=" + c.count);
+    ASSERT_EQ(r.status, c.status) << r.raw;
+    EXPECT_EQ(box.rows("reservation"), c.after);
+  }
+}
+
 TEST(Lists, SideEffectsOfTheFamilies) {
   ListBox box;
   box.post("forwarding_add", forwarding_fields("web", "80", "192.168.1.5", "0"));

@@ -1,11 +1,14 @@
 // Pieces every list form shares: reading a set of required fields, refusing
-// a submission, and the edit index a form's "editnum" submission chose.
+// a submission, the edit index a form's "editnum" submission chose, and the
+// rows a submission names as made redundant by it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "apply/form_fields.h"
 
@@ -35,5 +38,16 @@ void store_edit_index(FieldList fields, std::string_view field, std::string_view
 // The row an "edit" submission rewrites: the stored edit index, when it is
 // a row of the list.
 std::optional<int> edit_row(std::string_view index_key, std::string_view list);
+
+// The words of a row-number list field (form_fields.h), split at blanks and
+// line feeds; at most `max` of them.
+std::vector<std::string_view> split_row_numbers(std::string_view text, std::size_t max);
+
+// The rows that `numbers` name in the list as the page showed it (`length`
+// rows), each once and highest first: deleted in that order, every number
+// still names the row the page showed. nullopt when one of them is not a
+// row number of that list.
+std::optional<std::vector<int>> rows_highest_first(std::span<const std::string_view> numbers,
+                                                   int length);
 
 }  // namespace orvik::apply

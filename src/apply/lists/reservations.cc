@@ -1,5 +1,6 @@
 // Address reservations: "address MAC name". After an add or edit the page
-// may name up to three older rows that now duplicate the new one.
+// may name up to three older rows that now duplicate the new one; they are
+// deleted highest first, so each number is the row the page showed.
 #include <array>
 #include <string>
 #include <vector>
@@ -39,33 +40,19 @@ std::size_t decimal_or_zero(std::string_view text) {
   return value;
 }
 
-// The row numbers to delete, in deletion order (the last-listed first, so
-// that earlier numbers stay valid), or nullopt when one of them would not
-// be a row of the list of `length` rows at its turn.
-std::optional<std::vector<std::string_view>> duplicate_rows(FieldList fields, int length) {
+// The rows the page named as duplicates of the stored one, in the order to
+// delete them; `length` is the number of rows the page showed. nullopt when
+// one of them is not such a row.
+std::optional<std::vector<int>> duplicate_rows(FieldList fields, int length) {
   auto text = form_value("duplicated_reservation", fields);
   auto number = form_value("duplicated_num", fields);
-  std::vector<std::string_view> rows;
-  if (!text || !number) return rows;
-  std::string_view rest = text->substr(0, kDuplicateTextMax);
-  std::vector<std::string_view> listed;
-  while (listed.size() < kDuplicatesMax) {
-    std::size_t start = rest.find_first_not_of(" \n");
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    std::size_t end = rest.find_first_of(" \n");
-    listed.push_back(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-  }
+  if (!text || !number) return std::vector<int>{};
+  std::vector<std::string_view> listed =
+      split_row_numbers(text->substr(0, kDuplicateTextMax), kDuplicatesMax);
   const std::size_t count = decimal_or_zero(*number);
   if (count > listed.size()) return std::nullopt;
-  for (std::size_t i = count; i-- > 0;) {
-    auto row = row_number(listed[i]);
-    if (!row || *row > length) return std::nullopt;
-    rows.push_back(listed[i]);
-    --length;
-  }
-  return rows;
+  listed.resize(count);
+  return rows_highest_first(listed, length);
 }
 
 // Stores the row (at `row`, or appended when 0), deletes the duplicates it
@@ -75,7 +62,7 @@ void store_reservation(FieldList fields, int row) {
   if (!values) return;
   auto record = checked_record(*values);
   if (!record) return;
-  auto duplicates = duplicate_rows(fields, list_length(kList) + (row == 0 ? 1 : 0));
+  auto duplicates = duplicate_rows(fields, list_length(kList));
   if (!duplicates) {
     refuse_submission();
     return;
@@ -84,7 +71,7 @@ void store_reservation(FieldList fields, int row) {
     list_append(kList, *record);
   else
     list_set(kList, row, *record);
-  for (std::string_view duplicate : *duplicates) list_delete(kList, duplicate);
+  for (int duplicate : *duplicates) list_remove(kList, duplicate, 1);
   core::write_text_file("1", kApplyFile);
 }
 

@@ -35,7 +35,7 @@ TEST_F(ReservationsTest, AddTellsTheDhcpServerAndRefusesBadRowsSilently) {
   EXPECT_FALSE(read("/tmp/reservation_apply").has_value());
 }
 
-TEST_F(ReservationsTest, DuplicatesGoLastListedFirst) {
+TEST_F(ReservationsTest, DuplicatesAreTheRowsThePageShowed) {
   const Rows six{"r1", "r2", "r3", "r4", "r5", "r6"};
   struct Case {
     const char* name;
@@ -44,13 +44,18 @@ TEST_F(ReservationsTest, DuplicatesGoLastListedFirst) {
     Rows after;
   };
   const Case cases[] = {
-      // Row 3 goes first, then row 5 (the old row 6).
-      {"two of them", "&duplicated_reservation=5+3&duplicated_num=2", 200,
-       {"r1", "r2", "r4", "r5", kStored}},
+      // Deleted highest first: in either order the rows go that the page showed.
+      {"listed high to low", "&duplicated_reservation=5+3&duplicated_num=2", 200,
+       {"r1", "r2", "r4", "r6", kStored}},
+      {"listed low to high", "&duplicated_reservation=3+5&duplicated_num=2", 200,
+       {"r1", "r2", "r4", "r6", kStored}},
+      {"a row named twice goes once", "&duplicated_reservation=3+3&duplicated_num=2", 200,
+       {"r1", "r2", "r4", "r5", "r6", kStored}},
       {"only the count honoured", "&duplicated_reservation=1%0A2&duplicated_num=1", 200,
        {"r2", "r3", "r4", "r5", "r6", kStored}},
       {"no count", "&duplicated_reservation=1", 200, {"r1", "r2", "r3", "r4", "r5", "r6", kStored}},
-      {"row outside the list at its turn", "&duplicated_reservation=7+1&duplicated_num=2", 400, six},
+      {"a row the page did not show", "&duplicated_reservation=7+1&duplicated_num=2", 400, six},
+      {"the new row itself", "&duplicated_reservation=7&duplicated_num=1", 400, six},
       {"fewer rows than the count", "&duplicated_reservation=2&duplicated_num=2", 400, six},
   };
   for (const Case& c : cases) {
