@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "login_test_support.h"
@@ -344,6 +345,30 @@ TEST(Lists, DuplicateReservationsAreTheRowsThePageShowed) {
                                                  c.duplicates + "&duplicated_num=" + c.count);
     ASSERT_EQ(r.status, c.status) << r.raw;
     EXPECT_EQ(box.rows("reservation"), c.after);
+  }
+}
+
+// A list restored with a gap (another program wrote it): the new row fills
+// the gap, and its companion goes in right after it, moving the rows that
+// were stored there up instead of overwriting the first of them.
+TEST(Lists, CompanionRowNeverOverwritesAStoredRow) {
+  const std::pair<const char*, std::string> adds[] = {
+      {"forwarding_add", forwarding_fields("web", "80", "192.168.1.5", "1")},
+      {"forwarding_hidden_add",
+       "&hidden_service_name=web&hidden_protocol=TCP&hidden_external_portstart=80"
+       "&hidden_external_portend=80&hidden_internal_portstart=8080&hidden_internal_portend=8080"
+       "&service_ip=192.168.1.5&serflag=1&hidden_same_range=0"},
+  };
+  for (const auto& [flag, fields] : adds) {
+    SCOPED_TRACE(flag);
+    ListBox box;
+    box.set("forwarding1", kFtp);
+    box.set("forwarding3", kSsh);
+    box.set("forwarding4", "game UDP 5000 5000 5000 5000 192.168.1.6 0 0");
+    Response r = box.post(flag, fields);
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(box.rows("forwarding"),
+              (Rows{kFtp, kWeb, kWebCompanion, kSsh, "game UDP 5000 5000 5000 5000 192.168.1.6 0 0"}));
   }
 }
 

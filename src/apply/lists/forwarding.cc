@@ -54,9 +54,12 @@ void add_row(FieldList fields, const std::array<std::string_view, 9>& names) {
     refuse_submission();
     return;
   }
+  // A list with a gap (written by another program) may hold a row right
+  // after the first empty one: the companion is inserted, never written over
+  // it.
   const int stored = list_append(kForwardingList, row->record);
-  if (row->special)
-    list_set(kForwardingList, stored + 1, companion_record(row->name, row->address));
+  if (row->special && stored > 0)
+    list_insert(kForwardingList, stored + 1, companion_record(row->name, row->address));
   note_forwarding_changed();
   note_forwarding_conflicts(row->protocol, row->external, row->internal, row->address);
 }
