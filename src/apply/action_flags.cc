@@ -1,9 +1,11 @@
 #include "apply/action_flags.h"
 
-#include "core/request_context.h"
-
 namespace orvik::apply {
 
-ApplyState& apply_state() { return core::request().apply; }
+ApplyState& apply_state() {
+  // One request per process: the submission being applied.
+  static ApplyState state;
+  return state;
+}
 
 }  // namespace orvik::apply

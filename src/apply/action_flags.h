@@ -59,7 +59,8 @@ struct ApplyState {
   }
 };
 
-// The submission's flags and parameters: the request record's.
+// The flags and parameters of the submission this request applies, and the
+// settings its form stored (for putting them back when it refuses its input).
 ApplyState& apply_state();
 
 }  // namespace orvik::apply

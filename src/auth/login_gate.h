@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/request_context.h"
-#include "core/routes.h"
+#include "core/url_handler.h"
 
 namespace orvik::auth {
 

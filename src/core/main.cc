@@ -33,7 +33,7 @@ int serve_cgi() {
   }
 
   template_::prepare_language_markers();
-  if (!template_::init_page_language(ctx)) {
+  if (!template_::init_page_language()) {
     platform::console("init default language table failed, exit !");
     return 255;
   }

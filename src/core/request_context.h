@@ -1,12 +1,11 @@
-// The one per-request record. Every request is one process, so this is the
-// process-wide state that the Parts of the program share while it serves.
+// The one per-request record of plain request facts. Every request is one
+// process, so this is the process-wide state that every subsystem reads.
+// State that belongs to one subsystem (the page language, a form's action
+// flags) lives in that subsystem, beside the code that owns it.
 #pragma once
 
 #include <optional>
 #include <string>
-
-#include "apply/action_flags.h"
-#include "template/language_state.h"
 
 namespace orvik::core {
 
@@ -60,13 +59,6 @@ struct RequestContext {
   // True while this process holds the login-state lock, so that the login
   // functions, which take it themselves, can call one another (auth/login_lock.h).
   bool login_state_locked = false;
-
-  // The page language and its string table for this request.
-  template_::LanguageState language;
-
-  // The action flags a form raised, their parameters, and the settings the
-  // form stored (for putting them back when it refuses its input).
-  apply::ApplyState apply;
 
   // Settings cached once per process because the dispatcher needs them
   // before any handler runs; a storage handler that changes them refreshes them.

@@ -7,23 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "core/url_handler.h"
+
 namespace orvik::core {
-
-// Reads the request body; may set the request-rejected flag.
-using InputHandler = void (*)(std::string_view path, std::FILE* in, long long body_length);
-// Writes the response body after the headers.
-using OutputHandler = void (*)(std::string_view page, std::FILE* out);
-// Tests the Authorization text; non-zero when the credentials are valid.
-using AuthHandler = int (*)(std::string_view authorization);
-
-struct UrlHandler {
-  std::string_view pattern;
-  const char* content_type;   // nullptr: no Content-Type line (headers carry it)
-  const char* extra_headers;  // nullptr: none; CR LF between lines, none after the last
-  InputHandler input;
-  OutputHandler output;
-  AuthHandler auth;           // non-null: protected by the login gate
-};
 
 std::span<const UrlHandler> routing_table();
 

@@ -56,8 +56,14 @@ constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 
 }  // namespace
 
+LanguageState& language_state() {
+  // One request per process: the language of the page it answers.
+  static LanguageState state;
+  return state;
+}
+
 std::string_view lookup_text(std::string_view key) {
-  LanguageState& state = core::request().language;
+  LanguageState& state = language_state();
   if (state.deferred) {
     state.deferred = false;
     std::string file = state.file;
@@ -72,7 +78,7 @@ std::string_view current_charset() {
   return row->charset;
 }
 
-bool load_language(std::string_view file) { return load_language(core::request().language, file); }
+bool load_language(std::string_view file) { return load_language(language_state(), file); }
 
 bool load_language(LanguageState& state, std::string_view file) {
   StringTable table;
@@ -145,14 +151,14 @@ void prepare_language_markers() {
   }
 }
 
-bool init_page_language(core::RequestContext& ctx) {
+bool init_page_language() {
   std::string language(core::config_get("GUI_Region"));
-  if (auto file = language_file_for(language); file && select_as(ctx.language, language, *file)) return true;
-  return fall_back_to_english(ctx.language);
+  if (auto file = language_file_for(language); file && select_as(language_state(), language, *file)) return true;
+  return fall_back_to_english(language_state());
 }
 
 bool switch_to_new_language() {
-  LanguageState& state = core::request().language;
+  LanguageState& state = language_state();
   std::string language(core::config_get("GUI_Region_New"));
   std::optional<std::string> file = language_file_for(language);
   if (file) {

@@ -8,10 +8,6 @@
 
 #include "template/language_state.h"
 
-namespace orvik::core {
-struct RequestContext;
-}
-
 namespace orvik::template_ {
 
 // The downloaded table of the current language and the file naming its language.
@@ -61,7 +57,7 @@ void prepare_language_markers();
 // falling back to English (stored and committed) when that fails. False when
 // even the English table cannot be loaded; the caller then writes
 // "init default language table failed, exit !" and ends the process.
-bool init_page_language(core::RequestContext& ctx);
+bool init_page_language();
 
 // Shows the language a change switched to (`GUI_Region_New`), or the one
 // before it (`GUI_Region2`) when the new one has no strings, or English.

@@ -99,7 +99,7 @@ TEST_F(LanguageChangeTest, ChangeToALanguageOnTheDeviceSwitchesTheStrings) {
   write_builtin_files();
   seed({{"GUI_Region", "English"}, {"New_Language", "German"}});
   core::write_status_code(kLangStatusFile, 4);
-  ASSERT_TRUE(init_page_language(core::request()));
+  ASSERT_TRUE(init_page_language());
 
   EXPECT_TRUE(change_language());
   expect({{"GUI_Region", "German"}, {"GUI_Region2", "English"}, {"GUI_Region_New", "German"},
@@ -111,7 +111,7 @@ TEST_F(LanguageChangeTest, ChangeToALanguageOnTheDeviceSwitchesTheStrings) {
 TEST_F(LanguageChangeTest, ChangeToALanguageNeedingADownloadKeepsTheShownOne) {
   write_builtin_files();
   seed({{"GUI_Region", "German"}, {"New_Language", "Korean"}});
-  ASSERT_TRUE(init_page_language(core::request()));
+  ASSERT_TRUE(init_page_language());
 
   EXPECT_FALSE(change_language());
   expect({{"GUI_Region", "German"}, {"GUI_Region2", "German"}, {"GUI_Region_New", "Korean"}});

@@ -1,5 +1,5 @@
 // Per-request language state: the selected page language and its string
-// table. Owned by the request record.
+// table.
 #pragma once
 
 #include <string>
@@ -18,5 +18,8 @@ struct LanguageState {
   bool deferred = false;
   StringTable strings;
 };
+
+// This request's language state.
+LanguageState& language_state();
 
 }  // namespace orvik::template_

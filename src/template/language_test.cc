@@ -75,11 +75,11 @@ TEST_F(LanguageTest, FileForLanguagePrefersAnInstalledTableNotOlderThanTheBuiltI
 TEST_F(LanguageTest, StartUpLoadsTheChosenLanguageOverEnglish) {
   write_builtin_files();
   set("GUI_Region", "German");
-  ASSERT_TRUE(init_page_language(core::request()));
+  ASSERT_TRUE(init_page_language());
   EXPECT_EQ(lookup_text("hello"), "Hallo");
   EXPECT_EQ(lookup_text("only_en"), "English only");
   EXPECT_EQ(lookup_text("unknown_key"), "");
-  EXPECT_EQ(core::request().language.language, "German");
+  EXPECT_EQ(language_state().language, "German");
   EXPECT_TRUE(console_lines().empty());
   EXPECT_EQ(setting("GUI_Region"), "German");
 }
@@ -105,7 +105,7 @@ TEST_F(LanguageTest, StartUpFallsBackToEnglishAndStoresIt) {
     set("GUI_Region", c.region);
     set("Language_Selection", "Auto");
 
-    ASSERT_TRUE(init_page_language(core::request()));
+    ASSERT_TRUE(init_page_language());
     EXPECT_EQ(lookup_text("hello"), "Hello");
     EXPECT_EQ(setting("GUI_Region"), "English");
     EXPECT_EQ(setting("Language_Selection"), "English");
@@ -116,7 +116,7 @@ TEST_F(LanguageTest, StartUpFallsBackToEnglishAndStoresIt) {
 
 TEST_F(LanguageTest, StartUpFailsWithoutEnglish) {
   set("GUI_Region", "English");
-  EXPECT_FALSE(init_page_language(core::request()));
+  EXPECT_FALSE(init_page_language());
   EXPECT_EQ(console_lines(), (Lines{"Failed to update the language string table",
                                            "Failed to update the language string table"}));
   EXPECT_EQ(lookup_text("hello"), "");
@@ -127,7 +127,7 @@ TEST_F(LanguageTest, FailedLoadKeepsThePreviousTable) {
   ASSERT_TRUE(load_language("/www/languages-gr.js"));
   EXPECT_FALSE(load_language("/www/languages-ru.js"));
   EXPECT_EQ(lookup_text("hello"), "Hallo");
-  EXPECT_EQ(core::request().language.file, "/www/languages-gr.js");
+  EXPECT_EQ(language_state().file, "/www/languages-gr.js");
 }
 
 TEST_F(LanguageTest, CharsetFollowsTheStoredLanguage) {

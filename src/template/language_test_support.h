@@ -8,6 +8,7 @@
 
 #include "core/config.h"
 #include "core/request_context.h"
+#include "template/language_state.h"
 #include "store_test_support.h"
 
 namespace orvik::template_::testing {
@@ -29,7 +30,7 @@ class LanguageTest : public configstore::testing::StoreTest {
 
   static void reset_request() {
     core::RequestContext& ctx = core::request();
-    ctx.language = {};
+    language_state() = {};
     ctx.accepted_language.clear();
     ctx.result_page.reset();
     ctx.result_wait.reset();

@@ -40,8 +40,8 @@ class TemplateTest : public LanguageTest {
 
   // Language strings of this test, in the language file format.
   static void use_strings(std::string_view file_text) {
-    core::request().language.strings.clear();
-    core::request().language.strings.add_text(file_text);
+    language_state().strings.clear();
+    language_state().strings.add_text(file_text);
   }
 
   // What the template function writes for these arguments.
