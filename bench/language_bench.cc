@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/request_context.h"
-#include "template/language.h"
-#include "template/language_keys.h"
-#include "template/language_state.h"
+#include "template/strings/language.h"
+#include "template/strings/language_keys.h"
+#include "template/strings/language_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "apply/action_flags.h"
-#include "template/state_dial.h"
+#include "template/state/state_dial.h"
 
 namespace orvik::apply {
 

@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
-#include "template/state_wan.h"
+#include "template/state/state_wan.h"
 
 namespace orvik::apply {
 namespace {

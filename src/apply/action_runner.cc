@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "template/form_token.h"
-#include "template/language_change.h"
+#include "template/strings/language_change.h"
 
 namespace orvik::apply {
 namespace {

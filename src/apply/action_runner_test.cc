@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apply/form_dispatch.h"
-#include "template/language_test_support.h"
+#include "template/strings/language_test_support.h"
 
 namespace orvik::apply {
 namespace {

@@ -5,7 +5,7 @@
 #include "apply/form_fields.h"
 #include "apply/lists/list_forms.h"
 #include "core/config.h"
-#include "template/language_change.h"
+#include "template/strings/language_change.h"
 
 namespace orvik::apply {
 namespace {

@@ -8,7 +8,7 @@
 #include "apply/action_flags.h"
 #include "apply/form_dispatch.h"
 #include "core/request_context.h"
-#include "template/language_test_support.h"
+#include "template/strings/language_test_support.h"
 
 namespace orvik::apply {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/text/status_files.h"
 #include "maint/background_operations.h"
 #include "platform/paths.h"
-#include "template/language.h"
+#include "template/strings/language.h"
 
 namespace orvik::apply {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/config.h"
 #include "core/output.h"
 #include "core/text/escape.h"
-#include "template/language.h"
+#include "template/strings/language.h"
 #include "template/template_processor.h"
 
 namespace orvik::apply {

@@ -15,7 +15,7 @@
 #include "auth/unauthorized.h"
 #include "core/body.h"
 #include "core/config.h"
-#include "core/responses.h"
+#include "core/responses/responses.h"
 #include "core/text/status_files.h"
 #include "platform/clock.h"
 #include "platform/console.h"

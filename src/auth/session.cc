@@ -12,7 +12,7 @@
 #include "core/text/status_files.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "template/state_client.h"
+#include "template/state/state_client.h"
 
 namespace orvik::auth {
 namespace {

@@ -10,7 +10,7 @@
 #include "auth/login_lock.h"
 #include "auth/tokens.h"
 #include "core/request_context.h"
-#include "core/responses.h"
+#include "core/responses/responses.h"
 #include "core/text/status_files.h"
 #include "platform/clock.h"
 #include "platform/paths.h"

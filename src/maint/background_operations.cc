@@ -14,8 +14,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "template/form_token.h"
-#include "template/state_dial.h"
-#include "template/state_wan.h"
+#include "template/state/state_dial.h"
+#include "template/state/state_wan.h"
 
 namespace orvik::maint {
 namespace {

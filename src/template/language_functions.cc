@@ -8,9 +8,9 @@
 #include "core/device_commands.h"
 #include "core/text/status_files.h"
 #include "platform/paths.h"
-#include "template/language.h"
-#include "template/language_table.h"
-#include "template/language_version.h"
+#include "template/strings/language.h"
+#include "template/strings/language_table.h"
+#include "template/strings/language_version.h"
 
 namespace orvik::template_ {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "core/text/status_files.h"
-#include "template/language.h"
-#include "template/language_test_support.h"
+#include "template/strings/language.h"
+#include "template/strings/language_test_support.h"
 
 namespace orvik::template_ {
 namespace {

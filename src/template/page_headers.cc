@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/text/status_files.h"
-#include "template/language.h"
+#include "template/strings/language.h"
 #include "template/page_text.h"
 
 namespace orvik::template_ {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "template/language.h"
+#include "template/strings/language.h"
 #include "template/page_text.h"
 
 namespace orvik::template_ {

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
-#include "template/language.h"
+#include "template/strings/language.h"
 
 namespace orvik::template_ {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/request_context.h"
-#include "template/language_test_support.h"
+#include "template/strings/language_test_support.h"
 #include "template/template_table.h"
 
 namespace orvik::template_::testing {

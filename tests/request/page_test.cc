@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "harness/sandbox.h"
-#include "template/language_strings.h"
+#include "template/strings/language_strings.h"
 #include "template/template_processor.h"
 #include "template/template_table.h"
 #include "template/token_form.h"

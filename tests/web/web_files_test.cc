@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "apply/apply_table.h"
-#include "template/language_strings.h"
+#include "template/strings/language_strings.h"
 #include "template/template_names.h"
 #include "template/template_processor.h"
 #include "template/template_table.h"

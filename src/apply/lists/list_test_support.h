@@ -12,7 +12,7 @@
 #include "apply/form_fields.h"
 #include "apply/lists/list_records.h"
 #include "core/request_context.h"
-#include "template/language_test_support.h"
+#include "template/strings/language_test_support.h"
 
 namespace orvik::apply::testing {
 

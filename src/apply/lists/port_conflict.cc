@@ -1,7 +1,7 @@
 #include "apply/lists/port_conflict.h"
 
 #include "core/request_context.h"
-#include "template/state_conntrack.h"
+#include "template/state/state_conntrack.h"
 
 namespace orvik::apply {
 
