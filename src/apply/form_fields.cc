@@ -1,10 +1,13 @@
 #include "apply/form_fields.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
 namespace orvik::apply {
 namespace {
+
+constexpr std::array<std::string_view, 1> kRowNumberLists{"duplicated_reservation"};
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -72,12 +75,21 @@ std::optional<std::string_view> form_value(std::string_view name, FieldList fiel
   return std::nullopt;
 }
 
+bool is_row_number_list(std::string_view name) {
+  for (std::string_view list : kRowNumberLists)
+    if (name == list) return true;
+  return false;
+}
+
 bool has_control_bytes(FieldList fields) {
-  for (const FormField& f : fields)
+  for (const FormField& f : fields) {
+    const bool line_ends_separate = is_row_number_list(f.name);
     for (char c : f.value) {
+      if (line_ends_separate && (c == '\n' || c == '\r')) continue;
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 32 || byte == 127) return true;
     }
+  }
   return false;
 }
 

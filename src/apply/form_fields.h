@@ -46,7 +46,13 @@ std::size_t url_decode(char* value, std::size_t length);
 // none. A field sent empty yields an empty text.
 std::optional<std::string_view> form_value(std::string_view name, FieldList fields);
 
-// True when some value holds a control byte (below 32, or 127).
+// Fields that list row numbers of the page's table ("duplicated_reservation"
+// and any later field of that kind): split at blanks and line ends, read as
+// numbers and never stored.
+bool is_row_number_list(std::string_view name);
+
+// True when some value holds a control byte (below 32, or 127). LF and CR
+// count only outside the row-number lists, where they separate numbers.
 bool has_control_bytes(FieldList fields);
 
 }  // namespace orvik::apply

@@ -61,6 +61,12 @@ TEST(FormFields, ControlBytesAreFound) {
   EXPECT_TRUE(has_control_bytes(FormFields("a=x%0Ay").fields()));
   EXPECT_TRUE(has_control_bytes(FormFields("a=x%7F").fields()));
   EXPECT_TRUE(has_control_bytes(FormFields("a=%09").fields()));
+  // Line ends separate the numbers of a row-number list; nothing else does,
+  // and in every other field they still count.
+  EXPECT_FALSE(has_control_bytes(FormFields("duplicated_reservation=3%0D%0A5%0A1").fields()));
+  EXPECT_TRUE(has_control_bytes(FormFields("duplicated_reservation=3%095").fields()));
+  EXPECT_TRUE(has_control_bytes(FormFields("duplicated_num=2%0A").fields()));
+  EXPECT_TRUE(has_control_bytes(FormFields("duplicated_reservation=3&dv_name=a%0Ab").fields()));
 }
 
 }  // namespace

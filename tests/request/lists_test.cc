@@ -320,30 +320,40 @@ TEST(Lists, EachFamilyAddsEditsAndDeletesRows) {
 }
 
 // The page names the rows it showed; those go, whatever the order of the
-// numbers, and only they.
+// numbers, and only they. Line ends may separate the numbers, which are
+// never stored; a control byte anywhere else still refuses the form.
 TEST(Lists, DuplicateReservationsAreTheRowsThePageShowed) {
   const Rows six{"192.168.1.11 02:aa:bb:cc:dd:11 r1", "192.168.1.12 02:aa:bb:cc:dd:12 r2",
                  "192.168.1.13 02:aa:bb:cc:dd:13 r3", "192.168.1.14 02:aa:bb:cc:dd:14 r4",
                  "192.168.1.15 02:aa:bb:cc:dd:15 r5", "192.168.1.16 02:aa:bb:cc:dd:16 r6"};
   const std::string added = "192.168.1.30 02:aa:bb:cc:dd:30 new";
+  const Rows without_3_and_5{six[0], six[1], six[3], six[5], added};
   struct Case {
     const char* duplicates;  // duplicated_reservation, URL-encoded
     const char* count;       // duplicated_num
     int status;
     Rows after;
+    const char* name = "new";  // dv_name, URL-encoded
   };
   const Case cases[] = {
-      {"5+3", "2", 200, {six[0], six[1], six[3], six[5], added}},
-      {"3+5", "2", 200, {six[0], six[1], six[3], six[5], added}},
+      {"5+3", "2", 200, without_3_and_5},
+      {"3+5", "2", 200, without_3_and_5},
       {"6+1+3", "3", 200, {six[1], six[3], six[4], added}},
+      {"5%0A3", "2", 200, without_3_and_5},
+      {"5%0D%0A3", "2", 200, without_3_and_5},
+      {"%0D5%0D3%0A", "2", 200, without_3_and_5},
+      {"5%093", "2", 400, six},
+      {"5%0A3", "2%0A", 400, six},
+      {"5+3", "2", 400, six, "ne%0Aw"},
+      {"5+3", "2", 400, six, "ne%0Dw"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.duplicates);
+    SCOPED_TRACE(std::string(c.duplicates) + " " + c.count + " " + c.name);
     ListBox box;
     for (std::size_t i = 0; i < six.size(); ++i) box.set("reservation" + std::to_string(i + 1), six[i]);
-    Response r = box.post("reservation_add", reservation_fields("30", "new") + "&duplicated_reservation=" +
+    Response r = box.post("reservation_add", reservation_fields("30", c.name) + "&duplicated_reservation=" +
                                                  c.duplicates + "&duplicated_num=" + c.count);
-    ASSERT_EQ(r.status, c.status) << r.raw;
+    EXPECT_EQ(r.status, c.status) << r.raw;
     EXPECT_EQ(box.rows("reservation"), c.after);
   }
 }

@@ -30,7 +30,7 @@ std::optional<int> edit_row(std::string_view index_key, std::string_view list) {
 }
 
 std::vector<std::string_view> split_row_numbers(std::string_view text, std::size_t max) {
-  constexpr std::string_view kSeparators = " \n";
+  constexpr std::string_view kSeparators = " \n\r";
   std::vector<std::string_view> words;
   while (words.size() < max) {
     const std::size_t start = text.find_first_not_of(kSeparators);

@@ -40,7 +40,7 @@ void store_edit_index(FieldList fields, std::string_view field, std::string_view
 std::optional<int> edit_row(std::string_view index_key, std::string_view list);
 
 // The words of a row-number list field (form_fields.h), split at blanks and
-// line feeds; at most `max` of them.
+// line ends (LF, CR); at most `max` of them.
 std::vector<std::string_view> split_row_numbers(std::string_view text, std::size_t max);
 
 // The rows that `numbers` name in the list as the page showed it (`length`
