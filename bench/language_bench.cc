@@ -1,7 +1,12 @@
 // Cost of the page language per request: the English table, one other
-// language over it, and a page's worth of lookups.
+// language over it, and a page's worth of lookups; parsed (a table installed
+// within the last second) and from the index a later request maps.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <cstdio>
 #include <string>
@@ -23,11 +28,10 @@ std::string make_root() {
   return root;
 }
 
-void BM_LoadTwoLanguagesAnd100Lookups(benchmark::State& state) {
-  static const std::string root = make_root();
+void load_and_look_up(benchmark::State& state) {
   using orvik::template_::LanguageState;
   for (auto _ : state) {
-    LanguageState& lang = orvik::core::request().language;
+    LanguageState& lang = orvik::template_::language_state();
     lang = LanguageState{};
     if (!orvik::template_::load_language(lang, "/www/languages-gr.js")) state.SkipWithError("load");
     std::size_t total = 0;
@@ -36,7 +40,28 @@ void BM_LoadTwoLanguagesAnd100Lookups(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
 }
-BENCHMARK(BM_LoadTwoLanguagesAnd100Lookups)->Unit(benchmark::kMicrosecond);
+
+// Sets the language files' times to `age` seconds ago.
+void age_language_files(const std::string& root, long age) {
+  const std::time_t at = std::time(nullptr) - age;
+  struct timespec times[2] = {{at, 0}, {at, 0}};
+  for (const char* f : {"/www/languages-en.js", "/www/languages-gr.js"})
+    utimensat(AT_FDCWD, (root + f).c_str(), times, 0);
+}
+
+void BM_ParseTwoLanguagesAnd100Lookups(benchmark::State& state) {
+  static const std::string root = make_root();
+  age_language_files(root, 0);  // just installed: not indexed yet
+  load_and_look_up(state);
+}
+BENCHMARK(BM_ParseTwoLanguagesAnd100Lookups)->Unit(benchmark::kMicrosecond);
+
+void BM_IndexedTwoLanguagesAnd100Lookups(benchmark::State& state) {
+  static const std::string root = make_root();
+  age_language_files(root, 60);
+  load_and_look_up(state);
+}
+BENCHMARK(BM_IndexedTwoLanguagesAnd100Lookups)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/text/status_files.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "template/strings/language_index.h"
 #include "template/strings/language_table.h"
 #include "template/strings/language_version.h"
 
@@ -82,9 +83,8 @@ bool load_language(std::string_view file) { return load_language(language_state(
 
 bool load_language(LanguageState& state, std::string_view file) {
   StringTable table;
-  bool built = add_language_file(table, kEnglishFile) &&
-               (file == kEnglishFile || add_language_file(table, file));
-  if (!built) {
+  const std::string_view files[] = {kEnglishFile, file};
+  if (!load_string_table(table, std::span(files, file == kEnglishFile ? 1 : 2))) {
     platform::console("Failed to update the language string table");
     return false;
   }

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/paths.h"
 
 namespace orvik::template_ {
@@ -52,6 +55,15 @@ bool read_whole_file(std::string_view device_path, std::string& out) {
   return true;
 }
 
+// An image: this header, the chain heads, the entries, then the text.
+struct ImageHeader {
+  std::uint32_t magic;
+  std::uint32_t chains;
+  std::uint32_t count;
+  std::uint32_t text_size;
+};
+constexpr std::uint32_t kImageMagic = 0x4C425453;  // "STBL"
+
 }  // namespace
 
 std::optional<LanguageLine> parse_language_line(std::string_view line) {
@@ -88,6 +100,63 @@ void StringTable::clear() {
   buffer_.clear();
   entries_.clear();
   heads_.fill(-1);
+  image_.reset();
+  image_view_ = {};
+}
+
+StringTable::View StringTable::current() const {
+  if (image_) return image_view_;
+  return {heads_.data(), entries_.data(), entries_.size(), buffer_};
+}
+
+std::size_t StringTable::size() const { return current().count; }
+
+void StringTable::own() {
+  if (!image_) return;
+  View v = image_view_;
+  buffer_.assign(v.text);
+  entries_.assign(v.entries, v.entries + v.count);
+  std::copy(v.heads, v.heads + kStringTableChains, heads_.begin());
+  image_.reset();
+  image_view_ = {};
+}
+
+std::string StringTable::image() const {
+  View v = current();
+  ImageHeader h{kImageMagic, static_cast<std::uint32_t>(kStringTableChains),
+                static_cast<std::uint32_t>(v.count), static_cast<std::uint32_t>(v.text.size())};
+  std::string out;
+  out.reserve(sizeof h + kStringTableChains * sizeof(std::int32_t) + v.count * sizeof(Entry) +
+              v.text.size());
+  out.append(reinterpret_cast<const char*>(&h), sizeof h);
+  out.append(reinterpret_cast<const char*>(v.heads), kStringTableChains * sizeof(std::int32_t));
+  out.append(reinterpret_cast<const char*>(v.entries), v.count * sizeof(Entry));
+  out.append(v.text);
+  return out;
+}
+
+bool StringTable::use_image(std::shared_ptr<const char> data, std::size_t size) {
+  // Only the sizes are checked here; each lookup checks what it reads, so
+  // a damaged image gives wrong or missing strings, never a read outside it.
+  ImageHeader h;
+  if (!data || size < sizeof h) return false;
+  std::memcpy(&h, data.get(), sizeof h);
+  const std::size_t heads_bytes = kStringTableChains * sizeof(std::int32_t);
+  if (h.magic != kImageMagic || h.chains != kStringTableChains ||
+      size != sizeof h + heads_bytes + std::size_t{h.count} * sizeof(Entry) + h.text_size)
+    return false;
+  const char* at = data.get() + sizeof h;
+  if (reinterpret_cast<std::uintptr_t>(at) % alignof(Entry) != 0) return false;
+  View v;
+  v.heads = reinterpret_cast<const std::int32_t*>(at);
+  v.entries = reinterpret_cast<const Entry*>(at + heads_bytes);
+  v.count = h.count;
+  v.text = std::string_view(at + heads_bytes + v.count * sizeof(Entry), h.text_size);
+  buffer_.clear();
+  entries_.clear();
+  image_ = std::move(data);
+  image_view_ = v;
+  return true;
 }
 
 void StringTable::index(std::string_view key, std::string_view value) {
@@ -103,6 +172,7 @@ void StringTable::index(std::string_view key, std::string_view value) {
 }
 
 void StringTable::add_text(std::string_view text) {
+  own();
   // The text is copied once; entries point at its keys and values in place.
   const std::size_t base = buffer_.size();
   buffer_.append(text);
@@ -117,18 +187,32 @@ void StringTable::add_text(std::string_view text) {
 }
 
 std::optional<std::string_view> StringTable::find(std::string_view key) const {
-  for (std::int32_t i = heads_[elf_hash(key) % kStringTableChains]; i >= 0;
-       i = entries_[static_cast<std::size_t>(i)].next) {
-    const Entry& e = entries_[static_cast<std::size_t>(i)];
-    if (view(e.key_at, e.key_size) == key) return view(e.value_at, e.value_size);
+  const View v = current();
+  auto text = [&](std::uint32_t at, std::uint32_t size) -> std::optional<std::string_view> {
+    if (at > v.text.size() || size > v.text.size() - at) return std::nullopt;
+    return v.text.substr(at, size);
+  };
+  // A chain is never longer than the table; the bound keeps a damaged image
+  // from looping.
+  std::size_t steps = 0;
+  for (std::int32_t i = v.heads[elf_hash(key) % kStringTableChains];
+       i >= 0 && static_cast<std::size_t>(i) < v.count && steps <= v.count; ++steps) {
+    const Entry& e = v.entries[static_cast<std::size_t>(i)];
+    if (text(e.key_at, e.key_size) == key) return text(e.value_at, e.value_size);
+    i = e.next;
   }
   return std::nullopt;
 }
 
 std::vector<std::string_view> StringTable::keys() const {
+  const View v = current();
   std::vector<std::string_view> out;
-  out.reserve(entries_.size());
-  for (const Entry& e : entries_) out.push_back(view(e.key_at, e.key_size));
+  out.reserve(v.count);
+  for (std::size_t i = 0; i < v.count; ++i) {
+    const Entry& e = v.entries[i];
+    if (e.key_at <= v.text.size() && e.key_size <= v.text.size() - e.key_at)
+      out.push_back(v.text.substr(e.key_at, e.key_size));
+  }
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,9 +57,18 @@ class StringTable {
   // The value of the key, nullopt when the table has no such key. The view
   // stays valid until the table is cleared or added to.
   std::optional<std::string_view> find(std::string_view key) const;
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const;
   // Every key in the order added (duplicates included).
   std::vector<std::string_view> keys() const;
+
+  // The whole table as one block of bytes (chain heads, entries, text), the
+  // form an index file keeps so that later processes need not parse.
+  std::string image() const;
+  // Answers from an image made by image(), read in place: `data` holds
+  // `size` bytes and is kept alive by the table (a read-only mapping of an
+  // index file). False, and the table unchanged, when the block is not such
+  // an image. Adding text afterwards copies the image first.
+  bool use_image(std::shared_ptr<const char> data, std::size_t size);
 
  private:
   struct Entry {
@@ -68,15 +78,24 @@ class StringTable {
     std::uint32_t value_size;
     std::int32_t next;  // next entry of the chain, -1 at its end
   };
+  // What lookups read: the arrays built here or an image's parts in place.
+  struct View {
+    const std::int32_t* heads;
+    const Entry* entries;
+    std::size_t count;
+    std::string_view text;
+  };
+  View current() const;
+  // Turns an image the table answers from into arrays of its own.
+  void own();
   // Indexes a key and value that lie inside buffer_.
   void index(std::string_view key, std::string_view value);
-  std::string_view view(std::uint32_t at, std::uint32_t size) const {
-    return std::string_view(buffer_).substr(at, size);
-  }
 
   std::string buffer_;
   std::vector<Entry> entries_;
   std::array<std::int32_t, kStringTableChains> heads_;
+  std::shared_ptr<const char> image_;  // set while answering from an image
+  View image_view_{};
 };
 
 // Adds the entries of the language file at `device_path` to the table.
