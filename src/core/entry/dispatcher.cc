@@ -220,12 +220,16 @@ std::optional<std::string> checked_page_file(std::string_view page) {
   if (host.empty() || web_root.empty()) return std::nullopt;
   // Links inside the web root may not lead out of it.
   char resolved[PATH_MAX];
-  char resolved_root[PATH_MAX];
-  if (!realpath(host.c_str(), resolved) || !realpath(web_root.c_str(), resolved_root))
-    return std::nullopt;
+  if (!realpath(host.c_str(), resolved)) return std::nullopt;
   std::string_view got(resolved);
-  std::string root = std::string(resolved_root) + "/";
-  if (!got.starts_with(root)) return std::nullopt;
+  // A resolved path holds no links, so when it starts with the web root as
+  // named, that name is the root's own resolved path too; only otherwise
+  // (the root is reached through a link) does the root need resolving.
+  if (!got.starts_with(web_root + "/")) {
+    char resolved_root[PATH_MAX];
+    if (!realpath(web_root.c_str(), resolved_root)) return std::nullopt;
+    if (!got.starts_with(std::string(resolved_root) + "/")) return std::nullopt;
+  }
   return platform::device_path_of(got);
 }
 

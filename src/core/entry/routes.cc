@@ -1,5 +1,8 @@
 #include "core/entry/routes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/send_file.h"
 #include "template/template_processor.h"
 
 namespace orvik::core {
@@ -114,21 +118,18 @@ std::size_t route_number(const UrlHandler* row) {
 
 void do_file(std::string_view page, std::FILE* out) {
   std::string path = platform::host_path(page.substr(0, kPageNameMax));
-  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rbe");
-  if (!f) return;
-  char buf[8192];
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
   double last_report = platform::monotonic_seconds();
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    std::fwrite(buf, 1, n, out);
+  platform::send_file(fd, out, [&] {
     double t = platform::monotonic_seconds();
     if (t - last_report > 5) {
       platform::console_printf("getc time> 5 seconds in %s %d %s\n", "do_file", __LINE__,
                                std::string(page).c_str());
       last_report = t;
     }
-  }
-  std::fclose(f);
+  });
+  ::close(fd);
 }
 
 }  // namespace orvik::core

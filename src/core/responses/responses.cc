@@ -1,6 +1,7 @@
 #include "core/responses/responses.h"
 
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -27,20 +28,24 @@ std::string z(std::string_view v) { return std::string(v); }
 
 }  // namespace
 
-// "%a, %d %b %Y %H:%M:%S GMT" in English, without strftime: strftime loads
-// the time-zone files on every request and the header is always UTC.
+// "%a, %d %b %Y %H:%M:%S GMT" in English, without strftime or gmtime: both
+// load the time-zone files on every request and the header is always UTC.
 std::string http_date(std::time_t t) {
+  using namespace std::chrono;
   static constexpr std::array<const char*, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char date[64];
-  std::snprintf(date, sizeof date, "%s, %02d %s %04d %02d:%02d:%02d GMT",
-                kDays[static_cast<std::size_t>(tm.tm_wday) % 7],
-                tm.tm_mday, kMonths[static_cast<std::size_t>(tm.tm_mon) % 12], tm.tm_year + 1900,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return date;
+  const sys_seconds at{seconds{t}};
+  const sys_days day = floor<days>(at);
+  const year_month_day date{day};
+  const hh_mm_ss time{at - day};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT",
+                kDays[weekday{day}.c_encoding()], static_cast<unsigned>(date.day()),
+                kMonths[static_cast<unsigned>(date.month()) - 1], static_cast<int>(date.year()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
+  return text;
 }
 
 std::string_view content_language_token(std::string_view accepted) {
