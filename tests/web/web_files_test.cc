@@ -546,6 +546,41 @@ TEST(WebFiles, LinksNameExistingFiles) {
     EXPECT_TRUE(page_exists((*it)[1].str())) << "the menu opens " << (*it)[1].str();
 }
 
+// The help pane of a page opens its area's help page at the page's own
+// section: the page names the section (data-help of its frame), and the
+// section says it was written for that page (data-pages). A page that
+// points at another page's text shows help that does not fit.
+TEST(WebFiles, HelpOpensASectionWrittenForThePage) {
+  const std::regex anchor(R"re(class="page"[^>]* data-help="([^"]*)")re");
+  const std::regex section(R"re(<section id="([^"]+)" data-pages="([^"]*)")re");
+  std::size_t pages_with_help = 0;
+  for (const WebFile& file : web_files()) {
+    if (file.kind != Kind::page || file.name.starts_with("help/")) continue;
+    for (const Tag& tag : tags_of(file.text)) {
+      std::string name;
+      std::vector<std::string> args;
+      if (!tag_arguments(tag.text, name, args) || name != "help_box" || args.size() < 2) continue;
+      SCOPED_TRACE(file.name + ": help of " + args[1]);
+      ++pages_with_help;
+      std::smatch m;
+      const std::string plain = without_tags(file.text);
+      ASSERT_TRUE(std::regex_search(plain, m, anchor)) << "the page names no help section (data-help)";
+      const std::string wanted = m[1].str();
+      const std::string help = read_file(served_web() / ("help/" + args[1] + "_help.html"));
+      bool found = false;
+      for (auto it = std::sregex_iterator(help.begin(), help.end(), section); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1].str() != wanted) continue;
+        found = true;
+        const std::string for_pages = " " + (*it)[2].str() + " ";
+        EXPECT_TRUE(contains(for_pages, " " + file.name + " ")) << "section " << wanted << " is written for"
+                                                                   << for_pages;
+      }
+      EXPECT_TRUE(found) << "no section " << wanted;
+    }
+  }
+  EXPECT_GT(pages_with_help, 0u);
+}
+
 TEST(WebFiles, EveryBuiltFormAndFunctionHasAPage) {
   std::set<std::string> tokens, functions;
   for (const WebFile& file : web_files()) {

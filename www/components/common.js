@@ -94,22 +94,102 @@ function getkey(kind, event) {
 
 /* ---- The shells (index.htm, adv_index.htm) ---- */
 
-// Marks the menu entry of the page the content frame shows. The frame's
-// pages call it when they load; entries name their pages in data-page
-// (separated by blanks when an entry covers several).
+// Marks the menu entry of the page the content frame shows and keeps the
+// page in the shell's address ("adv_index.htm#FW_forward.htm"), so that a
+// reload, a bookmark or a link opens it again. The frame's pages call it
+// when they load; entries name their pages in data-page (separated by
+// blanks when an entry covers several).
 function shell_shown(page) {
   var links = document.querySelectorAll("[data-page]");
   for (var i = 0; i < links.length; i++) {
     var on = (" " + links[i].getAttribute("data-page") + " ").indexOf(" " + page + " ") >= 0;
     links[i].className = links[i].className.replace(/ ?active/g, "") + (on ? " active" : "");
   }
+  shell_page = page;
+  if (window.history && window.history.replaceState && window.location.hash !== "#" + page) {
+    try { window.history.replaceState(null, "", window.location.pathname + "#" + page); } catch (e) {}
+  }
+  var bar = document.getElementById("refused_bar");
+  if (bar) bar.hidden = true;
+  shell_busy(false);
   shell_close_menu();
 }
+
+var shell_page = "";
 
 function shell_open(page) {
   var frame = document.getElementById("formframe");
   if (frame) frame.src = page;
   shell_close_menu();
+}
+
+// The page named in the shell's address, if it is one of ours.
+function shell_address_page() {
+  var hash = decodeURIComponent(window.location.hash.substring(1));
+  return /^[A-Za-z0-9_]+\.html?$/.test(hash) ? hash : "";
+}
+
+// While the router restarts after a form, the menu waits.
+function shell_busy(on) {
+  document.body.className = document.body.className.replace(/ ?shell-busy/g, "") + (on ? " shell-busy" : "");
+}
+
+// The restart page takes the whole window.
+function shell_takeover() {
+  document.body.className += " shell-takeover";
+}
+
+// The router refused a post of the frame's page: its answer stays in the
+// frame, and a bar above it leads back to the page.
+function shell_refused(page, status) {
+  sessionStorage.removeItem("orvik.saved");
+  shell_busy(false);
+  var bar = document.getElementById("refused_bar");
+  if (!bar) return;
+  bar.setAttribute("data-page", page || shell_page);
+  bar.setAttribute("data-status", String(status));
+  bar.hidden = false;
+}
+
+function shell_back() {
+  var bar = document.getElementById("refused_bar");
+  bar.hidden = true;
+  shell_open(bar.getAttribute("data-page") || shell_page || PAGE_OF.home);
+}
+
+// Every page the frame loads: the HTTP status of its answer tells whether
+// the router refused a form posted into it.
+function shell_frame_loaded() {
+  var frame = document.getElementById("formframe");
+  var status = 0;
+  try {
+    var entry = frame.contentWindow.performance.getEntriesByType("navigation")[0];
+    status = entry && entry.responseStatus ? entry.responseStatus : 0;
+  } catch (e) {}
+  if (status >= 400) shell_refused(shell_page, status);
+}
+
+function shell_start() {
+  var frame = document.getElementById("formframe");
+  if (!frame) return;
+  frame.addEventListener("load", shell_frame_loaded);
+  var page = shell_address_page();
+  if (page) frame.src = page;
+  // A link or the browser's Back to another page of the same shell.
+  window.addEventListener("hashchange", function () {
+    var wanted = shell_address_page();
+    if (wanted && wanted !== shell_page) shell_open(wanted);
+  });
+  // Back from switching the user, in the shell the switch started from.
+  var back = sessionStorage.getItem("orvik.shell");
+  sessionStorage.removeItem("orvik.shell");
+  if (back && window.location.pathname.replace(/^.*\//, "") !== back.split("#")[0]) window.location.replace(back);
+}
+
+// "Switch user" leads back into the shell it started from.
+function shell_switch_user() {
+  sessionStorage.setItem("orvik.shell", window.location.pathname.replace(/^.*\//, "") + window.location.hash);
+  return true;
 }
 
 // The side menu is a drawer on narrow screens.
@@ -141,8 +221,16 @@ function loadhelp(name) {
   if (frame && name) frame.src = "/help/" + name + "_help.html";
 }
 
+// Opens the help pane at the section written for this page (the page
+// frame's data-help names it).
 function open_help() {
   var pane = document.getElementById("help");
+  var frame = document.getElementById("helpframe");
+  var page = document.querySelector(".page[data-help]");
+  if (frame && page) {
+    var src = frame.getAttribute("src").split("#")[0] + "#" + page.getAttribute("data-help");
+    if (frame.getAttribute("src") !== src) frame.setAttribute("src", src);
+  }
   if (pane) pane.style.display = pane.style.display === "block" ? "none" : "block";
 }
 
@@ -166,9 +254,10 @@ function submit_as(form, flag) {
 }
 
 // Sends the page's form as `flag` with exactly the fields of `values` (name
-// to value). The visible controls of such pages carry no names, so nothing
+// to value); the page shown next says "Saved" unless `quiet`. The visible controls of such pages carry no names, so nothing
 // else goes along; fields added by an earlier call are taken out first.
-function post(flag, values) {
+function post(flag, values, quiet) {
+  note_saved(quiet);
   var f = document.forms[0];
   var old = f.querySelectorAll("input.posted");
   for (var i = 0; i < old.length; i++) old[i].parentNode.removeChild(old[i]);
@@ -183,11 +272,13 @@ function post(flag, values) {
   submit_as(f, flag);
 }
 
-// Submits the page's form into the whole window, for forms whose waiting
-// page stays while the router restarts: the shell's menu cannot be used
-// meanwhile. Returns true, for a submit button's onclick.
+// Submits a form whose waiting page stays while the router restarts: the
+// shell's menu cannot be used meanwhile, and the restart page then takes
+// the whole window (shell_takeover). The post stays in the frame, so that a
+// refused one is shown inside the shell. Returns true, for a submit
+// button's onclick.
 function submit_in_top() {
-  document.forms[0].target = "_top";
+  if (window.top !== window && window.top.shell_busy) window.top.shell_busy(true);
   please_wait(true);
   return true;
 }
@@ -264,19 +355,32 @@ function same_subnet(a, b, mask) {
   return ((ip_number(a) & m) >>> 0) === ((ip_number(b) & m) >>> 0);
 }
 
-// Shows `message` in the page's error box (id form_error) and marks `field`.
+// Shows `message` beside `field` (an input), or in the page's error box (id
+// form_error) when there is no field, and scrolls it into view: the first
+// error is where the eye is, also on a phone. show_error("") clears all.
+// Returns false, for the checks that end with it.
 function show_error(message, field) {
+  var old = document.querySelectorAll(".field-error");
+  for (var i = 0; i < old.length; i++) old[i].parentNode.removeChild(old[i]);
+  var marked = document.querySelectorAll(".invalid");
+  for (var k = 0; k < marked.length; k++) marked[k].className = marked[k].className.replace(/ ?invalid/g, "");
   var box = document.getElementById("form_error");
-  var marked = document.querySelectorAll ? document.querySelectorAll("input.invalid") : [];
-  for (var i = 0; i < marked.length; i++) marked[i].className = marked[i].className.replace(/ ?invalid/, "");
   if (box) {
-    box.textContent = message || "";
-    box.className = message ? "form-error shown" : "form-error";
+    box.textContent = message && !field ? message : "";
+    box.className = message && !field ? "form-error shown" : "form-error";
   }
+  if (!message) return false;
+  var shown = box;
   if (field) {
     field.className += " invalid";
-    field.focus();
+    shown = document.createElement("div");
+    shown.className = "field-error";
+    shown.setAttribute("role", "alert");
+    shown.textContent = message;
+    field.parentNode.appendChild(shown);
   }
+  if (shown && shown.scrollIntoView) shown.scrollIntoView({ block: "center" });
+  if (field) field.focus({ preventScroll: true });
   return false;
 }
 
@@ -301,19 +405,14 @@ function list_rows(name, count_name) {
 
 /* ---- List pages ---- */
 
-// The pages that edit a list share one layout. The records fill the table
-// body "rows", a line each with a radio button in front; clicking a line
-// picks it. The note "empty" shows while nothing is listed; the buttons
-// "edit_button" and "del_button" work while a line is picked, and
+// The pages that edit a list share one layout (the pieces list and editor).
+// The records fill the table body "rows", a line each with a radio button
+// in front; clicking a line picks it. The note "empty" shows while nothing
+// is listed; "edit_button" and "del_button" work while a line is picked,
 // "add_button", where the list has a limit, until the list is full. The
 // panel "editor" adds or changes one record; the page's own buttons
 // ("main_actions", where it has them) give way to the editor's while it is
 // open.
-
-// Cancel: the page as stored, without the changes made on it.
-function cancel_changes() {
-  window.location.replace(window.location.pathname);
-}
 
 // Opens or closes the editor panel (the page fills its fields first) and
 // puts the cursor in the field `focus` (an id), when given.
@@ -322,6 +421,7 @@ function show_editor(open, focus) {
   field("editor").className = open ? "editor open" : "editor";
   var actions = field("main_actions");
   if (actions) actions.style.display = open ? "none" : "";
+  if (open && field("editor").scrollIntoView) field("editor").scrollIntoView({ block: "nearest" });
   if (open && focus) field(focus).focus();
 }
 
@@ -338,49 +438,65 @@ function enter_saves(event, save) {
   return false;
 }
 
-// Choosing a record to edit takes a round trip: the page posts the record's
-// number, the router keeps it as the page's edit number and shows the page
-// again, which then opens its editor on that record. remember_edit() notes
-// the number before the post; remembered_edit() takes the note back (once)
-// and gives the number when it is the one the router kept (`edit_num`), 0
-// otherwise.
-function remember_edit(page, number) {
-  sessionStorage.setItem(page + ".edit", String(number));
-}
-
-function remembered_edit(page, edit_num) {
-  var note = sessionStorage.getItem(page + ".edit");
-  sessionStorage.removeItem(page + ".edit");
-  var number = parseInt(note, 10);
-  return note !== null && note === edit_num && String(number) === note ? number : 0;
+// Posts `flag` with `values` in the background and calls then() once the
+// router accepted it. Used for the first of two posts of one change:
+// choosing the record to change, then the change itself. When the router
+// answers with the page rendered again, that copy holds the page's new
+// token, which the form takes over.
+function post_first(flag, values, then) {
+  var f = document.forms[0];
+  var body = new URLSearchParams();
+  body.append("submit_flag", flag);
+  for (var name in values) body.append(name, values[name]);
+  please_wait(true);
+  fetch(f.getAttribute("action"), { method: "POST", body: body, credentials: "same-origin" })
+    .then(function (answer) {
+      return answer.text().then(function (text) {
+        if (!answer.ok) {
+          please_wait(false);
+          refused(answer.status, text);
+          return;
+        }
+        var fresh = /<form[^>]* action="(\/apply\.cgi\?[^"]*)"/i.exec(text);
+        if (fresh) f.setAttribute("action", fresh[1].replace(/&amp;/g, "&"));
+        then();
+      });
+    })
+    .catch(function () { please_wait(false); });
 }
 
 // The list of a list page, drawn and picked from; returns an object with
-// `picked` (the picked line from 0, -1 when none) and the methods below.
+// `picked` (the picked line from 0, -1 when none), `editing` (the record in
+// the editor, from 1; 0 for a new one) and the methods below.
 // opts:
 //   rows             the records shown, from the entity-escaped copy of the
 //                    list (the array itself: the page may fill it later);
+//                    by default the page's shown_rows;
 //   cells(s, i)      the HTML of the cells of record s, number i (from 0);
 //   fixed()          optional: the HTML of a line listed first that cannot
 //                    be picked (empty for none);
 //   max              optional: the most records the list holds;
-//   page             the page's name, under which an edit is remembered;
-//   edit, remove     the flags that choose the picked record for editing
-//                    and delete it, posting its number (from 1) as
-//                    edit_field (default "select_edit") and remove_field
-//                    (default "select_del");
-//   confirm_remove   the question asked before deleting;
-//   post             optional: how to post, post() by default;
-//   open(k)          opens the editor on record k (from 1), 0 for a new one;
-//   on_edit(i), on_remove(i)
-//                    optional: choose or delete the picked line i (from 0)
-//                    the page's own way, in place of the flags above.
+//   open(k)          fills the editor with record k (from 1), 0 for a new one;
+//                    by default the page's open_editor;
+//   add, change      the flags that save a new and a changed record;
+//   choose           the flag that chooses the record to change (posting its
+//                    number as choose_field, default "select_edit"), or a
+//                    function(k) giving [flag, values];
+//   remove           the flag that deletes the picked record (its number as
+//                    remove_field, default "select_del"), or on_remove(i)
+//                    to delete line i the page's own way;
+//   confirm_remove   the question asked before deleting (by default the
+//                    Delete button's data-confirm);
+//   post             optional: how to post, post() by default.
 // The pages keep it in `list_view`: inline handlers see the properties of
 // their element and its form first, and an input's own `list` would hide a
 // global of that name.
 function pick_list(opts) {
   var send = opts.post || post;
-  var list = { picked: -1 };
+  opts.rows = opts.rows || window.shown_rows;
+  opts.open = opts.open || window.open_editor;
+  opts.confirm_remove = opts.confirm_remove || field("del_button").getAttribute("data-confirm");
+  var list = { picked: -1, editing: 0 };
 
   list.draw = function () {
     var count = opts.rows.length;
@@ -393,27 +509,15 @@ function pick_list(opts) {
     }
     var body = field("rows");
     body.innerHTML = html;
+    label_cells(body);
     body.onclick = function (e) {
       var line = e.target.closest ? e.target.closest("tr[data-line]") : null;
       if (line) list.pick(parseInt(line.getAttribute("data-line"), 10));
     };
     field("empty").style.display = html ? "none" : "";
-    field("edit_button").disabled = field("del_button").disabled = list.picked < 0;
+    field("edit_button").disabled = field("del_button").disabled = list.picked < 0 || read_only();
     var add = field("add_button");
-    if (add && opts.max) add.disabled = count >= opts.max;
-  };
-
-  // Add: the editor on a new record.
-  list.add = function () {
-    opts.open(0);
-  };
-
-  // Draws the list on load and, back from choosing a record to edit, opens
-  // the editor on it.
-  list.start = function (edit_num) {
-    list.draw();
-    var k = list.resume(edit_num);
-    if (k) opts.open(k);
+    if (add) add.disabled = read_only() || (opts.max && count >= opts.max);
   };
 
   list.pick = function (i) {
@@ -421,22 +525,30 @@ function pick_list(opts) {
     list.draw();
   };
 
-  // After the round trip of an edit: picks the record the page was shown
-  // again for and gives its number (from 1), or 0.
-  list.resume = function (edit_num) {
-    var number = remembered_edit(opts.page, edit_num);
-    if (number < 1 || number > opts.rows.length) return 0;
-    list.pick(number - 1);
-    return number;
+  list.add = function () {
+    list.editing = 0;
+    opts.open(0);
   };
 
+  // The editor opens at once on the picked record; the router learns which
+  // record it is when the change is saved.
   list.edit = function () {
     if (list.picked < 0) return;
-    if (opts.on_edit) return opts.on_edit(list.picked);
-    var values = {};
-    values[opts.edit_field || "select_edit"] = String(list.picked + 1);
-    remember_edit(opts.page, list.picked + 1);
-    send(opts.edit, values);
+    list.editing = list.picked + 1;
+    opts.open(list.editing);
+  };
+
+  // Saves the editor's record: a new one as `add_flag` (default opts.add),
+  // a changed one as `change_flag` (default opts.change) after choosing it.
+  list.save = function (values, add_flag, change_flag) {
+    if (!list.editing) return send(add_flag || opts.add, values);
+    var chosen = typeof opts.choose === "function" ? opts.choose(list.editing) : null;
+    if (!chosen) {
+      var number = {};
+      number[opts.choose_field || "select_edit"] = String(list.editing);
+      chosen = [opts.choose, number];
+    }
+    post_first(chosen[0], chosen[1], function () { send(change_flag || opts.change, values); });
   };
 
   list.remove = function () {
@@ -448,6 +560,88 @@ function pick_list(opts) {
   };
 
   return list;
+}
+
+// Each cell of a list line carries the title of its column, shown before it
+// where the lines are stacked on a phone.
+function label_cells(body) {
+  var heads = body.parentNode.querySelectorAll("thead th");
+  var lines = body.querySelectorAll("tr");
+  for (var i = 0; i < lines.length; i++) {
+    for (var c = 0; c < lines[i].cells.length && c < heads.length; c++) {
+      lines[i].cells[c].setAttribute("data-label", heads[c].textContent);
+    }
+  }
+}
+
+/* ---- The user, the feedback and the shell's address ---- */
+
+// True when the page was rendered for a guest, who may look but not change.
+// The page frame (piece page) names the login and the guest account.
+function read_only() {
+  var who = document.getElementById("page_user");
+  return !!who && who.getAttribute("data-login") !== "" &&
+         who.getAttribute("data-login") === who.getAttribute("data-guest");
+}
+
+// A guest sees a notice, and the buttons that would post are disabled.
+function show_read_only() {
+  var note = document.getElementById("read_only_note");
+  if (note) note.hidden = false;
+  var buttons = document.querySelectorAll(".page input[type=submit], .page input.button-primary, " +
+                                          ".list-tools input, .keyword-tools input, .log-tools input");
+  for (var i = 0; i < buttons.length; i++) buttons[i].disabled = true;
+}
+
+// A change the user made on the page and did not apply yet: leaving the
+// page asks first.
+var unsaved_changes = false;
+function set_unsaved(on) {
+  unsaved_changes = on;
+}
+
+// "Saved": posting notes the page; the page shown next tells, once, that
+// the router took the change. The shell takes the note back when the router
+// refused the post.
+var SAVED_NOTE = "orvik.saved";
+
+function note_saved(quiet) {
+  set_unsaved(false);
+  if (quiet) sessionStorage.removeItem(SAVED_NOTE);
+  else sessionStorage.setItem(SAVED_NOTE, own_page() + " " + new Date().getTime());
+}
+
+function show_saved() {
+  var note = (sessionStorage.getItem(SAVED_NOTE) || "").split(" ");
+  sessionStorage.removeItem(SAVED_NOTE);
+  var age = new Date().getTime() - parseInt(note[1], 10);
+  var toast = document.getElementById("saved_note");
+  if (!toast || note[0] !== own_page() || !(age >= 0 && age < 5 * 60 * 1000)) return;
+  toast.hidden = false;
+  toast.className = "toast shown";
+  setTimeout(function () { toast.className = "toast"; }, 4000);
+}
+
+// This page's file name.
+function own_page() {
+  return window.location.pathname.replace(/^.*\//, "");
+}
+
+// A post the router refused (an expired token, a guest): the answer stays
+// in view inside the shell, with the way back.
+function refused(status, text) {
+  if (window.top !== window && window.top.shell_refused) {
+    window.top.shell_refused(own_page(), status);
+    if (text) {
+      document.open();
+      document.write(text);
+      document.close();
+    }
+  } else if (text) {
+    document.open();
+    document.write(text);
+    document.close();
+  }
 }
 
 /* ---- On every page ---- */
@@ -463,7 +657,20 @@ function pick_list(opts) {
     try { window.history.replaceState(null, "", "/" + page); } catch (e) {}
   }
 
+  // A settings page opened on its own (a bookmark, a shared link) shows
+  // inside the management shell, which keeps it in its address.
+  var framed = false;
+  try { framed = window.top !== window; } catch (e) { framed = true; }
+  function is_settings_page() {
+    return !!document.querySelector(".page[data-help]");
+  }
+
   function on_load() {
+    if (!framed && is_settings_page()) {
+      var shell = document.querySelector(".page[data-shell]");
+      window.location.replace((shell ? shell.getAttribute("data-shell") : "adv_index.htm") + "#" + own_page());
+      return;
+    }
     // Forms aimed at the content frame stay in this window when the page is
     // shown on its own.
     if (window.name !== "formframe") {
@@ -472,16 +679,15 @@ function pick_list(opts) {
       }
     }
     // The tab of this page among its sibling pages.
-    var own = window.location.pathname.replace(/^.*\//, "");
     var tabs = document.querySelectorAll("nav.tabs a");
     for (var t = 0; t < tabs.length; t++) {
-      if (tabs[t].getAttribute("href") === own) tabs[t].className = "current";
+      if (tabs[t].getAttribute("href") === own_page()) tabs[t].className = "current";
     }
-    // Tell the shell which page the frame shows, so its menu follows.
+    if (read_only()) show_read_only();
+    show_saved();
+    // Tell the shell which page the frame shows, so its menu and address follow.
     try {
-      if (window.top !== window && window.top.shell_shown) {
-        window.top.shell_shown(window.location.pathname.replace(/^.*\//, ""));
-      }
+      if (framed && window.top.shell_shown) window.top.shell_shown(own_page());
     } catch (e) {}
   }
   if (document.readyState === "loading") {
@@ -489,4 +695,12 @@ function pick_list(opts) {
   } else {
     on_load();
   }
+
+  // Leaving with changes not applied yet (set_unsaved) asks first.
+  window.addEventListener("beforeunload", function (e) {
+    if (!unsaved_changes) return undefined;
+    e.preventDefault();
+    e.returnValue = "";
+    return "";
+  });
 })();
