@@ -40,6 +40,19 @@ void init_libconfig(int flags);
 
 namespace orvik::configstore {
 
+// For a program that answers one request and ends: read the working copy at
+// the first read and look at the file again only at the next read after
+// recheck_working_copy(), after init_libconfig, or when this process changes
+// the store (a change is made under the lock on the file as it then is, so no
+// other process's change is lost). Without it every read looks whether the
+// file changed (a stat per config_get). Values another process stores
+// meanwhile are seen from the next of those points on. false goes back to
+// looking at every read.
+void read_working_copy_once(bool once = true);
+// The next read looks whether the working copy changed: called after a
+// program this process ran (which may have changed settings) has ended.
+void recheck_working_copy();
+
 // Key rule shared by the store, the tool and the callers that build keys.
 bool valid_key(std::string_view key);
 

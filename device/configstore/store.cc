@@ -48,7 +48,9 @@ std::optional<FileLock> lock_store() { return FileLock::acquire(host_path(kLockP
 }  // namespace
 
 const StoreText& Store::current() {
-  std::string path = host_path(kWorkingPath);
+  if (read_once_ && checked_ && loaded_) return text_;
+  checked_ = true;
+  const std::string& path = working_host_path();
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (!(loaded_ && stamp_ && *stamp_ == stamp_of(st))) read_working(path);
@@ -163,6 +165,7 @@ int Store::replace(const StoreText& text) {
 }
 
 void Store::forget() {
+  checked_ = false;
   text_ = StoreText{};
   loaded_ = false;
   stamp_.reset();
@@ -174,6 +177,10 @@ Store& process_store() {
   static Store store;
   return store;
 }
+
+void read_working_copy_once(bool once) { process_store().read_once(once); }
+
+void recheck_working_copy() { process_store().recheck(); }
 
 void for_each(const std::function<void(std::string_view key, std::string_view value)>& fn) {
   // Copies, so that fn may call the store.

@@ -27,6 +27,9 @@ class Store {
   int replace(const StoreText& text);
 
   void forget();
+  // See read_working_copy_once() and recheck_working_copy().
+  void read_once(bool once) { read_once_ = once; }
+  void recheck() { checked_ = false; }
 
  private:
   enum class Source { persistent_or_defaults, defaults };
@@ -48,6 +51,10 @@ class Store {
   // The working file on disk could not be parsed (edited by hand); changes
   // are refused until it is replaced wholly.
   bool working_broken_ = false;
+  // Read once: the working copy was looked at and is not looked at again
+  // until recheck() or forget().
+  bool read_once_ = false;
+  bool checked_ = false;
 };
 
 Store& process_store();

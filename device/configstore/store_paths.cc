@@ -36,4 +36,18 @@ std::string host_path(std::string_view device_path) {
   return out;
 }
 
+const std::string& working_host_path() {
+  static std::string root;
+  static std::string path;
+  static bool made = false;
+  const char* now = std::getenv(kRootVariable);
+  std::string_view current = now != nullptr ? now : "";
+  if (!made || current != root) {
+    root = current;
+    path = host_path(kWorkingPath);
+    made = true;
+  }
+  return path;
+}
+
 }  // namespace orvik::configstore

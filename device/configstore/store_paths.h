@@ -17,4 +17,8 @@ inline constexpr std::string_view kLockPath = "/tmp/config/lock";
 // refuses it: not absolute, or holding a ".." segment that could leave the root.
 std::string host_path(std::string_view device_path);
 
+// host_path(kWorkingPath), made again only when ORVIK_ROOT changes: the
+// store looks at the working copy on every read.
+const std::string& working_host_path();
+
 }  // namespace orvik::configstore

@@ -173,6 +173,35 @@ TEST_F(StoreOps, SeesChangesMadeElsewhere) {
   EXPECT_STREQ(config_get("b"), "");
 }
 
+// A process that reads the working copy once per request sees another
+// process's change only from the points where it looks again, and loses none.
+TEST_F(StoreOps, ReadOnceSeesOtherChangesWhereItLooksAgain) {
+  struct Case {
+    const char* where;
+    void (*look_again)();
+  } const cases[] = {
+      {"after a program this process ran", [] { recheck_working_copy(); }},
+      {"when it changes a setting itself", [] { ASSERT_EQ(config_set("own", "x"), 0); }},
+      {"after a fork (init_libconfig)", [] { init_libconfig(0); }},
+  };
+  struct EveryReadLooksAgain {
+    ~EveryReadLooksAgain() { read_working_copy_once(false); }
+  } restore;
+  for (const Case& c : cases) {
+    read_working_copy_once(false);
+    ASSERT_EQ(config_set("a", "1"), 0);
+    ASSERT_EQ(config_unset("other"), 0);
+    read_working_copy_once(true);
+    ASSERT_STREQ(config_get("a"), "1") << c.where;
+    pid_t child = spawn([] { return config_set("a", "2") == 0 && config_set("other", "y") == 0 ? 0 : 1; });
+    ASSERT_EQ(wait_exit(child), 0);
+    EXPECT_STREQ(config_get("a"), "1") << c.where;  // the request's snapshot
+    c.look_again();
+    EXPECT_STREQ(config_get("a"), "2") << c.where;
+    EXPECT_STREQ(config_get("other"), "y") << c.where;
+  }
+}
+
 // Callers pass a config_get result straight into the next call; the store
 // may re-read the working copy inside that call, which must not spoil it.
 TEST_F(StoreOps, ValueFromGetSurvivesTheNextCall) {

@@ -75,6 +75,8 @@ int wait_for(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
+  // The program may have changed settings: the next read looks.
+  configstore::recheck_working_copy();
   return status;
 }
 

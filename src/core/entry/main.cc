@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/entry/command_line.h"
+#include "configstore.h"
 #include "core/config.h"
 #include "core/entry/dispatcher.h"
 #include "core/request_context.h"
@@ -18,7 +19,16 @@ namespace {
 
 using namespace orvik;
 
+// A typical page in one write. Setting the buffer also spares stdio probing
+// the output (fstat, a terminal ioctl) to choose one.
+constexpr std::size_t kOutputBuffer = 32 * 1024;
+
 int serve_cgi() {
+  static char output_buffer[kOutputBuffer];
+  std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+  // One request: the settings as they are when it starts, looked at again
+  // after each device program it runs and around its own changes.
+  configstore::read_working_copy_once();
   core::RequestContext& ctx = core::request();
   const char* script = std::getenv("SCRIPT_FILENAME");
   if (!script) {
