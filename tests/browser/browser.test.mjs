@@ -399,58 +399,65 @@ test("reboot asks first, then shows the restart page in the whole window and reb
 // Every page of the menu at desktop and at phone size: screenshots into the
 // build folder, no page wider than a phone, no sideways-scrolling part, and
 // the menu's last item in view.
+const SHELLS = [
+  { shell: "adv_index.htm", home: "BAS_basic.htm", least: 10 },
+  { shell: "index.htm", home: "basic_wait.htm", least: 2 },
+];
+
 test("visual check: every menu page fits at 1280x800 and 390x844", async () => {
   for (const viewport of [DESKTOP, PHONE]) {
-    const { context, page, errors } = await session(ADMIN, { viewport });
-    try {
-      await page.goto(BASE + "/adv_index.htm");
-      await frameShows(page, "BAS_basic.htm");
-      const pages = await page.locator("#sidemenu a[data-page]").evaluateAll((links) =>
-        links.map((a) => a.getAttribute("data-page").split(" ")[0]),
-      );
-      assert.ok(pages.length > 10);
+    for (const { shell, home, least } of SHELLS) {
+      const { context, page, errors } = await session(ADMIN, { viewport });
+      try {
+        await page.goto(BASE + "/" + shell);
+        await frameShows(page, home);
+        const pages = await page.locator("#sidemenu a[data-page]").evaluateAll((links) =>
+          links.map((a) => a.getAttribute("data-page").split(" ")[0]),
+        );
+        assert.ok(pages.length >= least);
 
-      const phone = viewport.width < 600;
-      if (phone) {
-        await page.locator(".menu-toggle").click();
-        await page.waitForFunction(() => document.getElementById("sidemenu").getBoundingClientRect().left >= 0);
-      }
-      const last = await page.locator("#sidemenu a[data-page]").last().evaluate((a) => {
-        const r = a.getBoundingClientRect();
-        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, w: innerWidth, h: innerHeight };
-      });
-      assert.ok(last.top >= 0 && last.bottom <= last.h && last.left >= 0 && last.right <= last.w,
-                `the menu's last item is outside the window at ${viewport.width}x${viewport.height}`);
-      if (phone) await page.locator(".menu-toggle").click();
+        const phone = viewport.width < 600;
+        if (phone) {
+          await page.locator(".menu-toggle").click();
+          await page.waitForFunction(() => document.getElementById("sidemenu").getBoundingClientRect().left >= 0);
+        }
+        const last = await page.locator("#sidemenu a").last().evaluate((a) => {
+          const r = a.getBoundingClientRect();
+          return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, w: innerWidth, h: innerHeight };
+        });
+        assert.ok(last.top >= 0 && last.bottom <= last.h && last.left >= 0 && last.right <= last.w,
+                  `the menu's last item of ${shell} is outside the window at ${viewport.width}x${viewport.height}`);
+        if (phone) await page.locator(".menu-toggle").click();
 
-      const folder = VISUAL ? path.join(VISUAL, `${viewport.width}x${viewport.height}`) : null;
-      if (folder) mkdirSync(folder, { recursive: true });
-      for (const name of pages) {
-        await page.evaluate((p) => window.shell_open(p), name);
-        await frameShows(page, name);
-        await page.waitForTimeout(150);
-        if (folder) await page.screenshot({ path: path.join(folder, name.replace(/\.html?$/, ".png")) });
-        if (!phone) continue;
-        const wide = await page.evaluate(() => {
-          const found = [];
-          const docs = [document, document.getElementById("formframe").contentDocument];
-          for (const doc of docs) {
-            const view = doc.defaultView;
-            if (doc.scrollingElement.scrollWidth > view.innerWidth) found.push("the page itself");
-            for (const el of doc.querySelectorAll("body *")) {
-              const x = view.getComputedStyle(el).overflowX;
-              if ((x === "auto" || x === "scroll") && el.scrollWidth > el.clientWidth + 1 && el.clientWidth > 0) {
-                found.push(el.tagName.toLowerCase() + (el.id ? "#" + el.id : "." + el.className));
+        const folder = VISUAL ? path.join(VISUAL, `${viewport.width}x${viewport.height}`, shell.replace(/\.htm$/, "")) : null;
+        if (folder) mkdirSync(folder, { recursive: true });
+        for (const name of pages) {
+          await page.evaluate((p) => window.shell_open(p), name);
+          await frameShows(page, name);
+          await page.waitForTimeout(150);
+          if (folder) await page.screenshot({ path: path.join(folder, name.replace(/\.html?$/, ".png")) });
+          if (!phone) continue;
+          const wide = await page.evaluate(() => {
+            const found = [];
+            const docs = [document, document.getElementById("formframe").contentDocument];
+            for (const doc of docs) {
+              const view = doc.defaultView;
+              if (doc.scrollingElement.scrollWidth > view.innerWidth) found.push("the page itself");
+              for (const el of doc.querySelectorAll("body *")) {
+                const x = view.getComputedStyle(el).overflowX;
+                if ((x === "auto" || x === "scroll") && el.scrollWidth > el.clientWidth + 1 && el.clientWidth > 0) {
+                  found.push(el.tagName.toLowerCase() + (el.id ? "#" + el.id : "." + el.className));
+                }
               }
             }
-          }
-          return found;
-        });
-        assert.deepEqual(wide, [], `${name} scrolls sideways at phone size`);
+            return found;
+          });
+          assert.deepEqual(wide, [], `${name} scrolls sideways at phone size`);
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
       }
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
     }
   }
 });
