@@ -17,6 +17,9 @@ build:
 
 run: build
 	@[ -d $(BUILD)/device/sim ] || device/make-root $(BUILD)/device
+	@# The settings of a kept root stay; its web pages are made anew from www/.
+	@rm -rf $(BUILD)/device/www.new && python3 www/assemble.py www $(BUILD)/device/www.new && \
+	  rm -rf $(BUILD)/device/www && mv $(BUILD)/device/www.new $(BUILD)/device/www
 	@echo "Orvik router back end: http://127.0.0.1:$(PORT)/  (login: admin / password)"
 	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT) --client-addr 192.168.1.2
 
