@@ -2,6 +2,7 @@
 // a language file that changed after the index was made is read afresh.
 #include "template/strings/language_index.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -66,37 +67,40 @@ TEST_F(StringIndexTest, FileYoungerThanASecondIsNotIndexed) {
 }
 
 TEST_F(StringIndexTest, ChangedLanguageFileIsReadAgain) {
+  using Path = std::filesystem::path;
+  // Each change gets the web folder of the root.
   struct Case {
     const char* what;
-    void (*change)(const StringIndexTest&);
+    void (*change)(const Path& www);
     std::string_view key, value;
   } const cases[] = {
       {"replaced by a file of the same size",
-       [](const StringIndexTest& t) {
-         t.write("/www/new.js", "hello=\"Salut\";\n");
-         std::filesystem::rename(t.host("/www/new.js"), t.host(kGr));
+       [](const Path& www) {
+         std::ofstream(www / "new.js") << "hello=\"Salut\";\n";
+         std::filesystem::rename(www / "new.js", www / "languages-gr.js");
        },
        "hello", "Salut"},
       {"edited in place, same size",
-       [](const StringIndexTest& t) {
-         std::fstream f(t.host(kGr), std::ios::in | std::ios::out | std::ios::binary);
+       [](const Path& www) {
+         std::fstream f(www / "languages-gr.js", std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(7);
          f << "Hullo";
        },
        "hello", "Hullo"},
       {"English file grown",
-       [](const StringIndexTest& t) {
-         t.write(kEn, "hello=\"Hello\";\nonly_en=\"English\";\nadded=\"New\";\n");
+       [](const Path& www) {
+         std::ofstream(www / "languages-en.js", std::ios::trunc)
+             << "hello=\"Hello\";\nonly_en=\"English\";\nadded=\"New\";\n";
        },
        "added", "New"},
-      {"removed", [](const StringIndexTest& t) { std::filesystem::remove(t.host(kGr)); },
-       "hello", "<not loaded>"},
+      {"removed", [](const Path& www) { std::filesystem::remove(www / "languages-gr.js"); }, "hello",
+       "<not loaded>"},
   };
   for (const Case& c : cases) {
     restart();
     ASSERT_EQ(lookup("hello"), "Hallo") << c.what;
     ASSERT_TRUE(indexed()) << c.what;
-    c.change(*this);
+    c.change(host("/www"));
     EXPECT_EQ(lookup(c.key), c.value) << c.what;
   }
 }
