@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // IEEE 802.3, reflected
 constexpr std::size_t kChecksumDigits = 8;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::size_t kVersionDigitsMax = 4;
 
 constexpr std::array<std::uint32_t, 256> make_crc_table() {
   std::array<std::uint32_t, 256> table{};
@@ -45,14 +46,31 @@ std::string make_backup_text(const StoreText& settings) {
   return text;
 }
 
+std::optional<BackupVersion> backup_version(std::string_view text) {
+  if (!text.starts_with(kBackupMagicWord)) return std::nullopt;
+  std::size_t at = kBackupMagicWord.size();
+  int version = 0;
+  // Plain decimal digits without a leading zero, so each version has one line.
+  for (std::size_t digits = 0; at < text.size() && text[at] != '\n'; ++at, ++digits) {
+    const char c = text[at];
+    if (c < '0' || c > '9' || digits == kVersionDigitsMax || (digits == 0 && c == '0'))
+      return std::nullopt;
+    version = version * 10 + (c - '0');
+  }
+  if (at == text.size() || version < 1 || version > kBackupFormatVersion) return std::nullopt;
+  return BackupVersion{version, at + 1};
+}
+
 std::optional<StoreText> parse_backup(std::string_view text) {
   constexpr std::size_t kChecksumLineSize = kBackupChecksumTag.size() + kChecksumDigits + 1;
-  if (!text.starts_with(kBackupMagicLine)) return std::nullopt;
-  if (text.size() < kBackupMagicLine.size() + kChecksumLineSize) return std::nullopt;
+  std::optional<BackupVersion> magic = backup_version(text);
+  if (!magic) return std::nullopt;
+  // Version 1 is the only layout so far: the store's lines as they are.
+  if (text.size() < magic->line_size + kChecksumLineSize) return std::nullopt;
   std::size_t covered = text.size() - kChecksumLineSize;
   // Comparing the whole written line also rejects upper-case or short digits.
   if (text.substr(covered) != checksum_line(crc32(text.substr(0, covered)))) return std::nullopt;
-  return StoreText::parse(text.substr(kBackupMagicLine.size(), covered - kBackupMagicLine.size()));
+  return StoreText::parse(text.substr(magic->line_size, covered - magic->line_size));
 }
 
 bool parse_backup_text(std::string_view text,

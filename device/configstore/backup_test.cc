@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "backup_format.h"
@@ -112,6 +114,30 @@ TEST_F(Backup, RejectsBadLinesUnderAValidChecksum) {
     char sum[16];
     std::snprintf(sum, sizeof sum, "%08x\n", crc32(text));
     expect_rejected(text + std::string(kBackupChecksumTag) + sum, body);
+  }
+}
+
+// The magic line names the format's version: this one and older ones are
+// read, a newer one or a line that is not plainly a version is refused.
+TEST(BackupVersion, TakesThisAndOlderVersionsOnly) {
+  struct Case {
+    const char* text;
+    bool taken;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"ORVIK-CONFIG 1\n", true},
+                                                    {"ORVIK-CONFIG 2\n", false},
+                                                    {"ORVIK-CONFIG 0\n", false},
+                                                    {"ORVIK-CONFIG 01\n", false},
+                                                    {"ORVIK-CONFIG \n", false},
+                                                    {"ORVIK-CONFIG 1 \n", false},
+                                                    {"ORVIK-CONFIG 99999999\n", false},
+                                                    {"ORVIK-CONFIG 1", false},
+                                                    {"orvik-config 1\n", false}}) {
+    std::optional<BackupVersion> version = backup_version(c.text);
+    EXPECT_EQ(version.has_value(), c.taken) << c.text;
+    if (version) {
+      EXPECT_EQ(version->line_size, std::string_view(c.text).size());
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "template/page_navigation.h"
 #include "template/page_records.h"
 #include "template/page_sections.h"
+#include "template/restore_functions.h"
 
 namespace orvik::template_ {
 namespace {
@@ -80,6 +81,7 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"region_name", region_name},
     {"language_list", language_list},
     // Read-only status values.
+    {"restore_status", restore_status},
     {"remote_ip", remote_ip},
     {"get_language_version", get_language_version},
     // Acting functions.

@@ -9,6 +9,9 @@
 #include "apply/form_routes.h"
 #include "auth/credentials.h"
 #include "core/entry/pending_handlers.h"
+#include "maint/config_backup.h"
+#include "maint/config_restore_upload.h"
+#include "maint/smart_report.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -27,7 +30,6 @@ namespace {
 //   TODO(json interface): restapi/ reader and dispatcher.
 //   TODO(password recovery): unauth.cgi and passwordrecovered.cgi pages.
 //   TODO(firmware): upgrade_check.cgi, upgrade.cgi, ubootupg.cgi.
-//   TODO(backup and restore): backup.cgi, brs_backup.cgi, backupSMART.cgi, restore.cgi.
 //   TODO(language storage): langupg.cgi.
 //   TODO(debug logs): debug.cgi, debug_cloud.cgi.
 constexpr InputHandler kJsonIn = pending_input;
@@ -40,6 +42,12 @@ constexpr OutputHandler kFuncOut = apply::finish_func_form;
 constexpr InputHandler kApplyIn = apply::post_apply;
 constexpr InputHandler kRecoverIn = apply::post_recover;
 constexpr OutputHandler kApplyOut = apply::finish_apply_form;
+constexpr InputHandler kBackupIn = maint::make_config_backup;
+constexpr OutputHandler kBackupOut = maint::send_config_backup;
+constexpr InputHandler kSmartIn = maint::make_smart_report;
+constexpr OutputHandler kSmartOut = maint::send_smart_report;
+constexpr InputHandler kRestoreIn = maint::receive_config_restore;
+constexpr OutputHandler kRestoreOut = maint::answer_config_restore;
 constexpr InputHandler kUploadIn = pending_input;
 constexpr OutputHandler kUploadOut = pending_output;
 constexpr AuthHandler kLogin = auth::check_credentials;
@@ -79,10 +87,10 @@ constexpr std::array<UrlHandler, 42> kRoutes{{
     {"recover.cgi", "text/html", NO_CACHE, kRecoverIn, kApplyOut, nullptr},
     {"upgrade_check.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
     {"upgrade.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
-    {"backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kUploadIn, kUploadOut, kLogin},
-    {"backupSMART.cgi", nullptr, DOWNLOAD("SMART.log"), kUploadIn, kUploadOut, kLogin},
-    {"brs_backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kUploadIn, kUploadOut, kLogin},
-    {"restore.cgi", "text/html", nullptr, kUploadIn, kUploadOut, kLogin},
+    {"backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kBackupIn, kBackupOut, kLogin},
+    {"backupSMART.cgi", nullptr, DOWNLOAD("SMART.log"), kSmartIn, kSmartOut, kLogin},
+    {"brs_backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kBackupIn, kBackupOut, kLogin},
+    {"restore.cgi", "text/html", nullptr, kRestoreIn, kRestoreOut, kLogin},
     {"langupg.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
     {"ubootupg.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
     {"debug.cgi", nullptr, DOWNLOAD("debug-log.zip"), kUploadIn, kUploadOut, kLogin},
