@@ -4,6 +4,8 @@
 
 #include "apply/form_fields.h"
 #include "apply/lists/list_forms.h"
+#include "apply/password_forms.h"
+#include "apply/recovery_forms.h"
 #include "core/config.h"
 #include "template/strings/language_change.h"
 
@@ -57,6 +59,8 @@ constexpr std::array kApplyTable{
     ApplyEntry{"st_router_del", 11, st_router_del},
     ApplyEntry{"st_router_editnum", 0, st_router_editnum},
     ApplyEntry{"st_router_edit", 11, st_router_edit},
+    ApplyEntry{"passwd", 0, passwd_form},
+    ApplyEntry{"guestpasswd", 0, guestpasswd_form},
     ApplyEntry{"factory", 9, no_handler},
     ApplyEntry{"reboot", 10, no_handler},
     ApplyEntry{"reservation_add", 12, reservation_add},
@@ -84,8 +88,10 @@ constexpr std::array kApplyTable{
     ApplyEntry{"ookla_speedtest_cancel", 0, speedtest_cancel_form},
 };
 
-// TODO(password recovery): "match_sn" and "security_question", both id 0.
-constexpr std::array<ApplyEntry, 0> kRecoveryTable{};
+constexpr std::array kRecoveryTable{
+    ApplyEntry{"match_sn", 0, match_sn_form},
+    ApplyEntry{"security_question", 0, security_question_form},
+};
 
 constexpr std::array<std::string_view, 5> kGuestForms{"logs", "logs_refresh", "vlan_add",
                                                       "apply_vlan", "select_qos_edit"};

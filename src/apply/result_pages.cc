@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "auth/recovery_pages.h"
 #include "core/config.h"
 #include "core/output.h"
 #include "core/text/escape.h"
@@ -97,7 +98,7 @@ void show_result_page(std::FILE* out, PageName page, std::string_view wait) {
     put(out, "<html><head><script>\nthis.location.href=\"" + js(*page) +
                  "\";\n</script></head><body></body></html>\n");
   } else if (contains(*page, "passwordrecovered.cgi")) {
-    // TODO(password recovery): the account page shown after a recovery.
+    auth::write_recovered_page(*page, out);
   } else {
     std::string_view name = *page;
     if (name.starts_with('/')) name.remove_prefix(1);

@@ -40,6 +40,10 @@ std::optional<std::string> decode_credentials(std::string_view authorization) {
   std::string_view encoded = authorization.size() > kBasic.size()
                                  ? authorization.substr(kBasic.size())
                                  : std::string_view();
+  return decode_base64(encoded, kCredentialsMax);
+}
+
+std::optional<std::string> decode_base64(std::string_view encoded, std::size_t max) {
   std::string out;
   unsigned bits = 0;
   int nbits = 0;
@@ -50,7 +54,7 @@ std::optional<std::string> decode_credentials(std::string_view authorization) {
     nbits += 6;
     if (nbits >= 8) {
       nbits -= 8;
-      if (out.size() == kCredentialsMax) return std::nullopt;
+      if (out.size() == max) return std::nullopt;
       out += static_cast<char>((bits >> nbits) & 0xffu);
     }
   }

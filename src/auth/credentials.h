@@ -15,6 +15,10 @@ inline constexpr std::size_t kCredentialsMax = 127;
 // True when the text begins with "Basic " in any letter case.
 bool is_basic(std::string_view authorization);
 
+// Base64 with the standard alphabet; every other character, '=' included,
+// is skipped. nullopt when the result would be longer than `max`.
+std::optional<std::string> decode_base64(std::string_view encoded, std::size_t max);
+
 // The Base64 text after the first six characters ("Basic "), decoded with
 // the standard alphabet; every other character, '=' included, is skipped.
 // nullopt when the result is longer than kCredentialsMax: such a text is

@@ -221,11 +221,5 @@ TEST(Forms, WaitZeroRendersThePageAndGuestsReachTheirForms) {
   }
 }
 
-TEST(Forms, RecoveryFormsWithoutRowsAreRefused) {
-  FormBox box;
-  Response r = box.post("submit_flag=match_sn&serial=1", "/RST_status.htm", std::nullopt, "/www/recover.cgi");
-  EXPECT_EQ(r.status, 400) << r.raw;
-}
-
 }  // namespace
 }  // namespace orvik::test

@@ -8,9 +8,11 @@
 
 #include "apply/form_routes.h"
 #include "auth/credentials.h"
+#include "auth/recovery_pages.h"
 #include "core/entry/pending_handlers.h"
 #include "maint/config_backup.h"
 #include "maint/config_restore_upload.h"
+#include "maint/firmware_upload.h"
 #include "maint/smart_report.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -28,20 +30,25 @@ namespace {
 
 // Until their subsystems land, rows name these stand-ins:
 //   TODO(json interface): restapi/ reader and dispatcher.
-//   TODO(password recovery): unauth.cgi and passwordrecovered.cgi pages.
-//   TODO(firmware): upgrade_check.cgi, upgrade.cgi, ubootupg.cgi.
 //   TODO(language storage): langupg.cgi.
 //   TODO(debug logs): debug.cgi, debug_cloud.cgi.
 constexpr InputHandler kJsonIn = pending_input;
 constexpr OutputHandler kJsonOut = pending_output;
 constexpr OutputHandler kTemplate = template_::do_asp;
 constexpr OutputHandler kScript = template_::do_js;
-constexpr OutputHandler kRecovery = pending_output;
+constexpr OutputHandler kRecoveryStart = auth::write_recovery_start_page;
+constexpr OutputHandler kRecovered = auth::write_recovered_page;
 constexpr InputHandler kFuncIn = apply::post_func;
 constexpr OutputHandler kFuncOut = apply::finish_func_form;
 constexpr InputHandler kApplyIn = apply::post_apply;
 constexpr InputHandler kRecoverIn = apply::post_recover;
 constexpr OutputHandler kApplyOut = apply::finish_apply_form;
+constexpr InputHandler kFirmwareCheckIn = maint::receive_firmware_image;
+constexpr OutputHandler kFirmwareCheckOut = maint::answer_firmware_check;
+constexpr InputHandler kFirmwareUpgradeIn = maint::confirm_firmware_upgrade;
+constexpr OutputHandler kFirmwareUpgradeOut = maint::answer_firmware_upgrade;
+constexpr InputHandler kBootLoaderIn = maint::receive_boot_loader;
+constexpr OutputHandler kBootLoaderOut = maint::answer_boot_loader;
 constexpr InputHandler kBackupIn = maint::make_config_backup;
 constexpr OutputHandler kBackupOut = maint::send_config_backup;
 constexpr InputHandler kSmartIn = maint::make_smart_report;
@@ -80,19 +87,19 @@ constexpr std::array<UrlHandler, 42> kRoutes{{
     {".min.js", "text/javascript", NO_CACHE, nullptr, do_file, nullptr},
     {"common.js", "text/javascript", NO_CACHE, nullptr, do_file, nullptr},
     {".js", "text/javascript", NO_CACHE, nullptr, kScript, nullptr},
-    {"unauth.cgi", "text/html", NO_CACHE, nullptr, kRecovery, nullptr},
-    {"passwordrecovered.cgi", "text/html", NO_CACHE, nullptr, kRecovery, nullptr},
+    {"unauth.cgi", "text/html", NO_CACHE, nullptr, kRecoveryStart, nullptr},
+    {"passwordrecovered.cgi", "text/html", NO_CACHE, nullptr, kRecovered, nullptr},
     {"func.cgi", "text/html", NO_CACHE, kFuncIn, kFuncOut, kLogin},
     {"apply.cgi", "text/html", NO_CACHE, kApplyIn, kApplyOut, kLogin},
     {"recover.cgi", "text/html", NO_CACHE, kRecoverIn, kApplyOut, nullptr},
-    {"upgrade_check.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
-    {"upgrade.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
+    {"upgrade_check.cgi", "text/html", NO_CACHE, kFirmwareCheckIn, kFirmwareCheckOut, kLogin},
+    {"upgrade.cgi", "text/html", NO_CACHE, kFirmwareUpgradeIn, kFirmwareUpgradeOut, kLogin},
     {"backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kBackupIn, kBackupOut, kLogin},
     {"backupSMART.cgi", nullptr, DOWNLOAD("SMART.log"), kSmartIn, kSmartOut, kLogin},
     {"brs_backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kBackupIn, kBackupOut, kLogin},
     {"restore.cgi", "text/html", nullptr, kRestoreIn, kRestoreOut, kLogin},
     {"langupg.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
-    {"ubootupg.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
+    {"ubootupg.cgi", "text/html", NO_CACHE, kBootLoaderIn, kBootLoaderOut, kLogin},
     {"debug.cgi", nullptr, DOWNLOAD("debug-log.zip"), kUploadIn, kUploadOut, kLogin},
     {"debug_cloud.cgi", nullptr, DOWNLOAD("Nubra_Debug_log.zip"), kUploadIn, kUploadOut, kLogin},
 }};
