@@ -6,6 +6,8 @@
 #include "core/config.h"
 #include "core/text/status_files.h"
 #include "maint/background_operations.h"
+#include "maint/firmware_image.h"
+#include "maint/firmware_writer.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -60,10 +62,15 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
       // TODO(language storage): download the language table.
       break;
     case kOpWriteImage:
-      // TODO(firmware): the background write of /tmp/uhttp-upgrade.img.
+      write_downloaded_image();
       break;
     case kOpCancelImage:
-      std::remove(platform::host_path("/tmp/uhttp-upgrade.img").c_str());
+      // An image being written stays until the device reboots.
+      if (FirmwareLock::busy()) {
+        platform::console("Error: the image is being written, it cannot be cancelled!\n");
+        break;
+      }
+      std::remove(platform::host_path(kUpgradeImage).c_str());
       platform::console("Downloading image is cancelled!\n");
       break;
     case kOpImportantCheck:

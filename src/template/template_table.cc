@@ -3,6 +3,7 @@
 #include <array>
 
 #include "template/config_functions.h"
+#include "template/firmware_functions.h"
 #include "template/language_functions.h"
 #include "template/list_functions.h"
 #include "template/page_actions.h"
@@ -81,9 +82,11 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"region_name", region_name},
     {"language_list", language_list},
     // Read-only status values.
+    {"upgrade_status", upgrade_status},
     {"restore_status", restore_status},
     {"remote_ip", remote_ip},
     {"get_language_version", get_language_version},
+    {"list_upgrade_file_info", list_upgrade_file_info},
     // Acting functions.
     {"logout", logout},
     {"auto_detwan", auto_detwan},

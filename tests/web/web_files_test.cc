@@ -56,7 +56,7 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     "cfg_get_ssid_value", "cfg_list", "cfg_master_set", "cfg_sed_passphrase",
     "echo_set", "funcLod_header", "func_header", "get_wifi_pwd", "hijack_logo_title",
     "new_hijack_flow_head", "nobody_header", "nohelp_header", "noload_header",
-    "noload_target_header", "password_convert", "refresh_timestamp", "string_warning",
+    "noload_target_header", "password_convert", "string_warning",
     "top_body_header", "top_default_select_language", "usb_browser_header",
 };
 

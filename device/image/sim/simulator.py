@@ -9,8 +9,8 @@ script only gives the command its effect and its output.
 
 It behaves like the device for the few commands whose effects the program
 reads back: boardinfo, the file commands (echo, cat, rm, sed -i, cp, mv,
-mkdir, touch, tar, dd, md5sum), the flash tools (nanddump, nandwrite), the
-test builtin, and the queries of the radio program and the neighbour table
+mkdir, touch, tar, dd, md5sum), the flash tools (nanddump, nandwrite,
+mtd write), the test builtin, and the queries of the radio program and the neighbour table
 ("wlan radio 11g --status" and the like, "wlan stainfo", "ip -6 neigh
 show"), answered from fixture files in sim/. Every other command, and every
 line using pipes, substitutions, subshells or input redirection, is
@@ -722,6 +722,19 @@ def cmd_nandwrite(args, out):
         f.write(data)
 
 
+def cmd_mtd(args, out):
+    # "mtd write FILE DEVICE": the file over the start of the partition.
+    words = [a for a in args if not a.startswith("-")]
+    if len(words) != 3 or words[0] != "write":
+        raise Failed("mtd: usage: mtd write FILE DEVICE")
+    data = read_file(words[1])
+    device = host(words[2])
+    if len(data) > os.path.getsize(device):
+        raise Failed("mtd: %s does not fit into %s" % (words[1], words[2]))
+    with open(device, "r+b") as f:
+        f.write(data)
+
+
 def cmd_tar(args, out):
     """tar -x[z|j]f ARCHIVE [-C DIR], in any of the usual spellings.
     Other modes (create, list) are recorded only."""
@@ -1007,6 +1020,7 @@ COMMANDS = {
     "md5sum": cmd_md5sum,
     "nanddump": cmd_nanddump,
     "nandwrite": cmd_nandwrite,
+    "mtd": cmd_mtd,
     "test": cmd_test,
     "[": lambda args, out: cmd_test(args, out, bracket=True),
     "true": lambda args, out: 0,
