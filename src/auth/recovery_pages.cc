@@ -129,8 +129,9 @@ void write_recovered_page(std::string_view, std::FILE* out) {
            "\t\treturn;\n\t}\n\tdisplay_account_info();\n}\n</script>\n</head>\n");
   put(out, "<body class=\"notice-page\" onload=\"loadvalue();\">\n<div class=\"notice notice-card\">\n"
            "<table class=\"box\">\n");
-  put(out, "<tr><td colspan=\"2\"><h1>" + html_text("router_password_recovery") + "</h1></td></tr>\n");
-  put(out, "<tr><td colspan=\"2\">" + html_text("recovered_succes") + "</td></tr>\n");
+  put(out, "<tr><td colspan=\"2\" class=\"value\"><h1>" + html_text("router_password_recovery") +
+               "</h1></td></tr>\n");
+  put(out, "<tr><td colspan=\"2\" class=\"value\">" + html_text("recovered_succes") + "</td></tr>\n");
   put(out, "<tr><td>" + html_text("router_admin_username") +
                ": </td><td class=\"value mono\" id=\"username\"></td></tr>\n");
   put(out, "<tr><td>" + html_text("router_admin_password") +
