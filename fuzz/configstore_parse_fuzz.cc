@@ -1,7 +1,9 @@
 // Fuzz target for the configuration store's readers: the store file parser
 // and the backup file reader. Besides not crashing, an accepted store text
-// must format and parse back to the same text, and wrapping a text in a
-// correct backup frame must not change whether it is accepted.
+// must format and parse back to the same text, its backup must read back to
+// the same settings, wrapping a text in a correct backup frame must not
+// change whether it is accepted, and a version line is taken only in the one
+// spelling the writer uses.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -34,6 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string formatted = parsed->format();
     std::optional<cs::StoreText> again = cs::StoreText::parse(formatted);
     if (!again || again->format() != formatted) __builtin_trap();
+    std::optional<cs::StoreText> restored = cs::parse_backup(cs::make_backup_text(*parsed));
+    if (!restored || restored->format() != formatted) __builtin_trap();
+  }
+
+  if (std::optional<cs::BackupVersion> version = cs::backup_version(text)) {
+    if (version->version < 1 || version->version > cs::kBackupFormatVersion) __builtin_trap();
+    std::string line = std::string(cs::kBackupMagicWord) + std::to_string(version->version) + "\n";
+    if (text.substr(0, version->line_size) != line) __builtin_trap();
   }
 
   // The raw input as a backup file: almost always rejected, never a crash.
