@@ -55,6 +55,24 @@ async function openFirmwarePage(page) {
   return page.frameLocator("#formframe");
 }
 
+// The refusal runs first: the write test leaves its writer (which holds the
+// firmware lock until the simulated reboot has run) ending in the background.
+test("an image for another model is refused with its reason", async () => {
+  const image = makeImage("other.img", ["--model", "ZT650"]);
+  const { context, page, errors } = await adminPage();
+  try {
+    const frame = await openFirmwarePage(page);
+    await frame.locator("#fw_file").setInputFiles(image);
+    await frame.locator("#fw_upload").click();
+    await assert.doesNotReject(
+      frame.locator("#reason", { hasText: "The image is for another router model." }).waitFor(),
+    );
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test("an uploaded image is checked, confirmed, written and the router restarts", async () => {
   const image = makeImage("good.img", ["--version", "V1.0.4.8", "--region", "EU", "--body-size", "200000"]);
   const { context, page, errors } = await adminPage();
@@ -78,22 +96,6 @@ test("an uploaded image is checked, confirmed, written and the router restarts",
     const journal = readFileSync(path.join(ROOT, "sim/commands.log"), "utf8");
     assert.match(journal, /nandwrite\t--input-skip=128\t-p\t-m\t-q\t\/dev\/mtd8\t\/tmp\/uhttp-upgrade\.img/);
     assert.match(journal, /\/sbin\/reboot -f/);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
-});
-
-test("an image for another model is refused with its reason", async () => {
-  const image = makeImage("other.img", ["--model", "ZT650"]);
-  const { context, page, errors } = await adminPage();
-  try {
-    const frame = await openFirmwarePage(page);
-    await frame.locator("#fw_file").setInputFiles(image);
-    await frame.locator("#fw_upload").click();
-    await assert.doesNotReject(
-      frame.locator("#reason", { hasText: "The image is for another router model." }).waitFor(),
-    );
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

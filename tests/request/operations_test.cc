@@ -83,20 +83,22 @@ TEST(Operations, NameChoosesTheOperationAndItsStatusFile) {
     const char* status;    // the operation's status file
     bool reset;            // reset to 0 before the start
     const char* command = "";  // run by the child first ("" for none)
+    int settles_at = -1;   // the child's last code, when its work moves the file on
   };
   const Case cases[] = {
       // Longer names that begin with a shorter one are told apart by order.
       {"download_language", "download_language", "/tmp/auto_image", true},
       {"download_language_image", "download_language_image", "/tmp/auto_image", true},
       {"download_image", "download_image", "/tmp/auto_image", true},
-      {"write_image", "write_image", "/tmp/uhttp-fin", true},
+      // Writing with no image in place ends on "no image" (10007).
+      {"write_image", "write_image", "/tmp/uhttp-fin", true, "", 10007},
       {"wizard_detquick", "wizard_detquick", "/tmp/det_wan_type", true,
        "shell\techo 0 > /tmp/wan_scan_type"},
       {"welcome_detwan", "welcome_detwan", "/tmp/det_wan_type", true,
        "shell\techo 1 > /tmp/wan_scan_type"},
       {"ru_wizard_detwan", "ru_wizard_detwan", "/tmp/det_wan_type", true},
       // A value is matched by its beginning.
-      {"write_imageXYZ", "write_image", "/tmp/uhttp-fin", true},
+      {"write_imageXYZ", "write_image", "/tmp/uhttp-fin", true, "", 10007},
       // The checks over the Internet leave their file alone while the
       // device is offline (and no PPP link can be dialled).
       {"download_language_confile", "download_language_confile", "/tmp/auto_ctlfile", false},
@@ -111,7 +113,15 @@ TEST(Operations, NameChoosesTheOperationAndItsStatusFile) {
     Response r = box.post(std::string("submit_flag=") + c.value);
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_EQ(box.setting(c.form_key), "") << "token spent";
-    EXPECT_EQ(box.read(c.status).value_or(""), code_bytes(c.reset ? 0 : 1100));
+    if (c.settles_at >= 0) {
+      // The child's own codes follow the reset at once; its last one shows
+      // the operation ran from a reset file, and the child has ended before
+      // the root goes away.
+      EXPECT_TRUE(box.wait_until([&] { return box.read(c.status) == code_bytes(c.settles_at); }))
+          << "status file holds " << box.read(c.status).value_or("(none)").size() << " bytes";
+    } else {
+      EXPECT_EQ(box.read(c.status).value_or(""), code_bytes(c.reset ? 0 : 1100));
+    }
     if (*c.command) {
       EXPECT_TRUE(box.wait_until([&] {
         auto j = box.commands();
