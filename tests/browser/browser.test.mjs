@@ -475,5 +475,8 @@ test("the language page switches the whole shell to another language", async () 
     assert.equal(setting("GUI_Region"), "German");
   } finally {
     await context.close();
+    // The tests that follow read the English words.
+    for (const key of ["GUI_Region", "Language_Selection"])
+      execFileSync(CONFIG, ["set", key, "English"], { env: { ...process.env, ORVIK_ROOT: ROOT } });
   }
 });
