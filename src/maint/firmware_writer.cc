@@ -61,12 +61,13 @@ void record_last_upgrade_method() {
   }
 }
 
-// Refuses the image: its reason as the upgrade code, -1 as the write status,
-// the file deleted.
+// Refuses the image: the file deleted, then its reason as the upgrade code
+// and -1 as the write status, so that a page (or a test) that sees the status
+// also sees the image gone.
 void refuse_image(std::string_view path, int code) {
+  remove_file(path);
   set_upgrade_code(code);
   set_write_status(-1);
-  remove_file(path);
 }
 
 // The routine every firmware writer ends in, with the lock held: the image
