@@ -1,31 +1,16 @@
 #include "auth/recovered_encoding.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 
 #include "auth/tokens.h"
+#include "platform/random.h"
 
 namespace orvik::auth {
 namespace {
 
 constexpr std::size_t kKeyDigitsMin = 8;
 constexpr std::size_t kKeyDigitsMax = 16;
-
-bool draw_random(std::uint8_t* bytes, std::size_t wanted) {
-  std::size_t got = 0;
-  while (got < wanted) {
-    ssize_t n = ::getrandom(bytes + got, wanted - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -44,7 +29,7 @@ std::string encode_recovered_text(std::string_view text, std::string_view key) {
 std::string make_recovery_key() {
   // One word for the length, one per digit.
   std::array<std::uint32_t, 1 + kKeyDigitsMax> draws{};
-  if (!draw_random(reinterpret_cast<std::uint8_t*>(draws.data()), sizeof draws)) return {};
+  if (!platform::fill_random(draws.data(), sizeof draws)) return {};
   std::size_t length = kKeyDigitsMin + draws[0] % (kKeyDigitsMax - kKeyDigitsMin + 1);
   std::string key;
   for (std::size_t i = 0; i < length; ++i) key += static_cast<char>('0' + draws[1 + i] % 10);

@@ -58,25 +58,33 @@ bool save_upload(std::string_view path, std::FILE* in, long long body_length) {
 
 void answer(std::FILE* out, std::string_view page) { apply::show_result_page(out, page, "1"); }
 
-}  // namespace
-
-void receive_firmware_image(std::string_view, std::FILE* in, long long body_length) {
+// The start every upload shares: the request's state reset, the old file
+// removed and the form token spent. An image being written stays as it is
+// until the device reboots, so no upload is taken meanwhile. False (with the
+// body drained) when the upload is refused.
+bool upload_may_start(std::string_view file, std::string_view token_key, std::FILE* in) {
   UpgradeRequest& state = upgrade_request();
   state = {};
   core::run_shell("cp /sbin/reboot /tmp/");
-  // The image being written stays as it is until the device reboots.
   if (FirmwareLock::busy()) {
     platform::console("Error: an image is being written, the upload is refused!\n");
     state.busy = true;
     core::drain_body(in);
-    return;
+    return false;
   }
-  remove_file(kUpgradeImage);
-  if (template_::check_form_timestamp(kCheckFirmwareKey) != template_::kTokenAccepted) {
+  remove_file(file);
+  if (template_::check_form_timestamp(token_key) != template_::kTokenAccepted) {
     platform::console("Invalid request for check timestamp failed!\n");
     core::drain_body(in);
-    return;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void receive_firmware_image(std::string_view, std::FILE* in, long long body_length) {
+  if (!upload_may_start(kUpgradeImage, kCheckFirmwareKey, in)) return;
   if (save_upload(kUpgradeImage, in, body_length))
     core::write_text_file("MANUAL", kLastMethodFile);
 }
@@ -119,22 +127,9 @@ void answer_firmware_upgrade(std::string_view, std::FILE* out) {
 }
 
 void receive_boot_loader(std::string_view, std::FILE* in, long long body_length) {
-  UpgradeRequest& state = upgrade_request();
-  state = {};
-  core::run_shell("cp /sbin/reboot /tmp/");
-  if (FirmwareLock::busy()) {
-    platform::console("Error: an image is being written, the upload is refused!\n");
-    state.busy = true;
-    core::drain_body(in);
-    return;
-  }
-  remove_file(kBootLoaderFile);
-  if (template_::check_form_timestamp(kBootLoaderKey) != template_::kTokenAccepted) {
-    platform::console("Invalid request for check timestamp failed!\n");
-    core::drain_body(in);
-    return;
-  }
+  if (!upload_may_start(kBootLoaderFile, kBootLoaderKey, in)) return;
   if (!save_upload(kBootLoaderFile, in, body_length)) return;
+  UpgradeRequest& state = upgrade_request();
   state.boot = start_boot_loader_write(kBootLoaderFile);
   state.busy = state.boot == BootLoaderStart::busy;
 }

@@ -110,6 +110,16 @@ bool program_firmware(std::string_view path) {
   return written;
 }
 
+// The writer lock for a new writer; a second writer is told so and refused.
+std::optional<FirmwareLock> take_writer_lock() {
+  std::optional<FirmwareLock> lock = FirmwareLock::take();
+  if (!lock) {
+    platform::console("Error: another image is being written!\n");
+    set_upgrade_code(kUpgradeNoImage);
+  }
+  return lock;
+}
+
 }  // namespace
 
 std::optional<FirmwareLock> FirmwareLock::take() {
@@ -197,12 +207,8 @@ void write_firmware_image(std::string_view path) {
 
 void start_firmware_upgrade(std::string_view path) {
   set_upgrade_code(kUpgradeStarted);
-  std::optional<FirmwareLock> lock = FirmwareLock::take();
-  if (!lock) {
-    platform::console("Error: another image is being written!\n");
-    set_upgrade_code(kUpgradeNoImage);
-    return;
-  }
+  std::optional<FirmwareLock> lock = take_writer_lock();
+  if (!lock) return;
   const pid_t pid = core::fork_detached_child();
   if (pid < 0) {
     platform::console("Error: can't start to upgrade image!\n");
@@ -219,12 +225,8 @@ void start_firmware_upgrade(std::string_view path) {
 
 void write_downloaded_image() {
   set_upgrade_code(kUpgradeStarted);
-  std::optional<FirmwareLock> lock = FirmwareLock::take();
-  if (!lock) {
-    platform::console("Error: another image is being written!\n");
-    set_upgrade_code(kUpgradeNoImage);
-    return;
-  }
+  std::optional<FirmwareLock> lock = take_writer_lock();
+  if (!lock) return;
   if (!verify_firmware_image(kUpgradeImage)) {
     remove_file(kUpgradeImage);
     return;
@@ -234,12 +236,8 @@ void write_downloaded_image() {
 }
 
 int flash_firmware_now(std::string_view path) {
-  std::optional<FirmwareLock> lock = FirmwareLock::take();
-  if (!lock) {
-    platform::console("Error: another image is being written!\n");
-    set_upgrade_code(kUpgradeNoImage);
-    return kFlashRefused;
-  }
+  std::optional<FirmwareLock> lock = take_writer_lock();
+  if (!lock) return kFlashRefused;
   if (!verify_firmware_image(path)) {
     remove_file(path);
     return kFlashRefused;

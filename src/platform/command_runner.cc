@@ -16,31 +16,14 @@
 #include "configstore.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/unique_fd.h"
 
 namespace orvik::platform {
 namespace {
 
 constexpr int kCannotStart = 127;
 
-// Owns a file descriptor.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
+using Fd = UniqueFd;
 
 // Blocks SIGINT and SIGQUIT for the caller while a child runs, as system() does.
 class IgnoreInterrupts {

@@ -1,37 +1,20 @@
 #include "template/form_token.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 
 #include "core/config.h"
 #include "core/request_context.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/random.h"
 
 namespace orvik::template_ {
 namespace {
 
 constexpr std::size_t kTokenLengthChoices = kTokenDigitsMax - kTokenDigitsMin + 1;
 constexpr std::string_view kProgressMarkerDir = "/tmp/";
-
-// Fills `draws` from the kernel's random source; false when it cannot.
-bool draw_random_words(TokenDraws& draws) {
-  auto* bytes = reinterpret_cast<unsigned char*>(draws.data());
-  std::size_t wanted = sizeof draws;
-  std::size_t got = 0;
-  while (got < wanted) {
-    ssize_t n = ::getrandom(bytes + got, wanted - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Removes the progress marker file named by a previous token. Only a text of
 // the token form names one: a store value of any other shape never becomes a
@@ -76,7 +59,7 @@ std::string token_from_draws(const TokenDraws& draws) {
 
 std::string issue_form_timestamp(std::string_view form_key) {
   TokenDraws draws;
-  if (!draw_random_words(draws)) {
+  if (!platform::fill_random(draws.data(), sizeof draws)) {
     platform::console("form token: the random source failed");
     return {};
   }

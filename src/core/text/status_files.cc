@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/unique_fd.h"
 
 namespace orvik::core {
 namespace {
@@ -18,21 +19,7 @@ constexpr mode_t kSharedFileMode = 0666;
 // The device programs that share these files write a 4-byte int.
 static_assert(sizeof(int) == 4);
 
-// Owns one open descriptor.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+using Fd = platform::UniqueFd;
 
 Fd open_device_file(std::string_view path, int flags) {
   std::string host = platform::host_path(path);

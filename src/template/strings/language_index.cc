@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/unique_fd.h"
 
 namespace orvik::template_ {
 namespace {
@@ -72,19 +73,7 @@ std::uint64_t name_hash(std::string_view text) {
   return h;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using Fd = platform::UniqueFd;
 
 // The identities of the files now; nullopt when one cannot be a language file.
 std::optional<std::vector<Identity>> identities(std::span<const std::string_view> paths) {

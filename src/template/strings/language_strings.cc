@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/unique_fd.h"
 
 namespace orvik::template_ {
 namespace {
@@ -21,19 +22,7 @@ std::string_view trim_blanks(std::string_view s) {
   return s;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using Fd = platform::UniqueFd;
 
 bool read_whole_file(std::string_view device_path, std::string& out) {
   std::string path = platform::host_path(device_path);
