@@ -43,6 +43,14 @@ bool normalise(std::string_view path, std::string& out) {
   return true;
 }
 
+// True when normalising `path` (absolute) would give it back unchanged: no
+// empty, "." or ".." segment and no trailing '/'. Nearly every path the
+// program names is of this kind, and then it is only prefixed with the root.
+bool already_normal(std::string_view path) {
+  return path.size() > 1 && path.back() != '/' && path.find("//") == std::string_view::npos &&
+         path.find("/.") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool sandboxed() { return !root_from_env().empty(); }
@@ -52,16 +60,29 @@ std::string_view sandbox_root() { return root_from_env(); }
 std::string host_path(std::string_view device_path) {
   std::string_view root = root_from_env();
   if (root.empty()) return std::string(device_path);
+  const bool relative = device_path.empty() || device_path.front() != '/';
+  constexpr std::string_view kWebRoot = "/www/";
+  std::string host;
+  const bool plain_name = relative && !device_path.empty() && device_path.front() != '.' &&
+                          device_path.find('/') == std::string_view::npos;
+  if (relative ? plain_name : already_normal(device_path)) {
+    // A plain file name under the web root, or an absolute path as it stands.
+    host.reserve(root.size() + kWebRoot.size() + device_path.size());
+    host = root;
+    if (relative) host += kWebRoot;
+    host += device_path;
+    return host;
+  }
   std::string absolute;
-  if (device_path.empty() || device_path.front() != '/') {
-    absolute = "/www/";
+  if (relative) {
+    absolute = kWebRoot;
     absolute += device_path;
   } else {
     absolute = device_path;
   }
   std::string norm;
   if (!normalise(absolute, norm)) return {};
-  std::string host(root);
+  host = root;
   if (norm != "/") host += norm;
   return host;
 }

@@ -26,6 +26,17 @@ TEST(HostPath, MapsDevicePathsUnderTheRoot) {
       {"/www/../../etc/passwd", ""},
       {"../x", r + "/x"},                            // relative to /www, still inside
       {"../../x", ""},
+      // Paths that are not already normal take the resolving way.
+      {"/tmp//x", r + "/tmp/x"},
+      {"/tmp/x/", r + "/tmp/x"},
+      {"/tmp/.hidden", r + "/tmp/.hidden"},
+      {"/tmp/..x", r + "/tmp/..x"},
+      {"style/form.css", r + "/www/style/form.css"},
+      {"", r + "/www"},
+      {"..", r},
+      {".", r + "/www"},
+      {".hidden", r + "/www/.hidden"},
+      {"a//../../..", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(host_path(c.device), c.host) << c.device;
 }
