@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "soap/soap_dispatch.h"
 #include "template/state/state_client.h"
 
 namespace orvik::core {
@@ -284,9 +285,18 @@ void handle_http_request(std::string script_path, std::optional<std::string> que
   // 6. SOAP requests leave here.
   if (ctx.soap_request) {
     if (ctx.foreign_request) return;
-    // TODO(soap front): hand over to the SOAP front with the service and action.
-    drain_body(in);
-    send_not_implemented(out);
+    const std::string user_agent = env("HTTP_USER_AGENT").value_or("");
+    std::optional<std::string> cookie = env("HTTP_COOKIE");
+    soap::SoapRequest call{
+        .service = ctx.soap_service,
+        .action = ctx.soap_action,
+        .body_length = ctx.body_length,
+        .remote_address = ctx.client_address,
+        .client_mac = ctx.client_mac,
+        .user_agent = user_agent,
+        .facts = {.authorization = ctx.authorization, .cookie = cookie},
+    };
+    ctx.body_length = soap::execute_soap_action(out, in, call);
     return;
   }
 
