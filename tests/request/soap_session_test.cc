@@ -3,6 +3,8 @@
 // pass and the device's own address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "request/soap_test_support.h"
 
 namespace orvik::test {
@@ -108,6 +110,23 @@ TEST(SoapSession, TheCookieIsThisLoginsToken) {
   const std::string token = cookie_token(r);
   EXPECT_NE(box.file("/tmp/soap_sessions").find("token1=" + token + ";"), std::string::npos);
   EXPECT_EQ(box.code(start(kPhone, "jwt_local=" + token)), "000");
+}
+
+// A table holds one field per line: line breaks in a User-Agent cannot
+// add fields, and the client is the same with or without them.
+TEST(SoapSession, AUserAgentCannotWriteTableLines) {
+  SoapBox box;
+  const std::string cookie = box.login(kPhone);
+  const Phone crafted{kTablet.address, kTablet.mac, "E;\r\ntoken1=forged;\nexpire1=9;\tnum=1"};
+  const std::string crafted_cookie = box.login(crafted);
+  const std::string table = box.file("/tmp/soap_sessions");
+  EXPECT_NE(table.find("\nagent2=E;token1=forged;expire1=9;num=1;\n"), std::string::npos) << table;
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
+  EXPECT_EQ(box.code(start(kPhone, "jwt_local=forged")), "401");
+  EXPECT_EQ(box.code(start(kPhone, cookie)), "000");
+  EXPECT_EQ(box.code(start({kTablet.address, kTablet.mac, "E;token1=forged;expire1=9;num=1"},
+                           crafted_cookie)),
+            "000");
 }
 
 TEST(SoapSession, LogoutEndsTheSession) {
