@@ -7,6 +7,8 @@
 #include "core/config.h"
 #include "core/device_commands.h"
 #include "core/text/status_files.h"
+#include "maint/firmware_writer.h"
+#include "maint/online_check.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -89,10 +91,9 @@ void bridge_mode(const ApplyState&) {
 }
 
 constexpr std::array kOrder{
-    // TODO(firmware): the online check, download and write of ids 71, 69, 70.
-    ApplyAction{71, [](const ApplyState&) {}},
-    ApplyAction{69, [](const ApplyState&) {}},
-    ApplyAction{70, [](const ApplyState&) {}},
+    ApplyAction{71, [](const ApplyState&) { maint::check_for_new_firmware(false); }},
+    ApplyAction{69, [](const ApplyState&) { maint::download_new_firmware(); }},
+    ApplyAction{70, [](const ApplyState&) { maint::write_downloaded_image(); }},
     ApplyAction{42, [](const ApplyState&) { service("/usr/sbin/cron-svc", "restart"); }},
     ApplyAction{40, [](const ApplyState&) { service("/usr/sbin/syslog-svc", "restart"); }},
     ApplyAction{41, [](const ApplyState&) { service("/usr/sbin/log-mailer"); }},

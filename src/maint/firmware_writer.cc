@@ -16,6 +16,7 @@
 #include "core/device_commands.h"
 #include "core/text/status_files.h"
 #include "maint/firmware_image.h"
+#include "maint/online_check.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -229,6 +230,15 @@ void write_downloaded_image() {
   if (!lock) return;
   if (!verify_firmware_image(kUpgradeImage)) {
     remove_file(kUpgradeImage);
+    return;
+  }
+  // Only the image the online download fetched and matched against the
+  // digest of a verified file description is written here.
+  if (core::read_status_code(kImageStatusFile) != kImageVerified ||
+      !verify_image_md5(kUpgradeImage, kNewImageDigestFile)) {
+    platform::console("The image was not verified by the download, it is not written!\n");
+    remove_file(kUpgradeImage);
+    set_upgrade_code(kUpgradeBadChecksum);
     return;
   }
   core::config_set("auto_upgrade_flag", "1");

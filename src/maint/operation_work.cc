@@ -8,6 +8,7 @@
 #include "maint/background_operations.h"
 #include "maint/firmware_image.h"
 #include "maint/firmware_writer.h"
+#include "maint/online_check.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -24,6 +25,16 @@ constexpr unsigned kLinkCheckSeconds = 2;
 template <typename Up>
 void wait_for_link(Up up) {
   for (int i = 0; i < kLinkChecks && !up(); ++i) platform::sleep_seconds(kLinkCheckSeconds);
+}
+
+// The weekly check for important patches: only an important update that
+// this run downloaded and verified is written.
+void run_important_update() {
+  check_for_new_firmware(false);
+  if (!is_important_update()) return;
+  download_new_firmware();
+  if (core::read_status_code(kImageStatusFile) != kImageVerified) return;
+  write_downloaded_image();
 }
 
 }  // namespace
@@ -49,14 +60,20 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
     case kOpLanguageCheck:
       if (wait_for_ppp) wait_for_link(template_::ppp_connected);
       if (wait_for_bigpond) wait_for_link(template_::bigpond_logged_in);
-      // TODO(firmware): the online firmware check (checks 3 and 4).
-      // TODO(language storage): the language-table check for the region in
-      // GUI_Region (check 5).
+      if (op == kOpLanguageCheck) {
+        // TODO(language storage): the language-table check for the region in
+        // GUI_Region.
+        break;
+      }
+      check_for_new_firmware(false);
       break;
     case kOpDownloadImage:
+      download_new_firmware();
+      break;
     case kOpDownloadBoth:
-      // TODO(firmware): download the new firmware; with the language table
-      // too, then download the table unless /tmp/auto_image holds 10008.
+      download_new_firmware();
+      // TODO(language storage): then the language table, unless
+      // /tmp/auto_image holds 10008.
       break;
     case kOpDownloadLanguage:
       // TODO(language storage): download the language table.
@@ -74,8 +91,7 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
       platform::console("Downloading image is cancelled!\n");
       break;
     case kOpImportantCheck:
-      // TODO(firmware): the online check; an important update is
-      // downloaded and, unless /tmp/auto_image holds 10008, written.
+      run_important_update();
       break;
     case kOpSpeedTest:
       run_speed_test();
