@@ -1,5 +1,7 @@
 #include "maint/background_operations.h"
 
+#include "maint/online_check.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -109,14 +111,19 @@ void run_pending_operation() {
   if (op == kOpNone) return;
 
   bool wait_for_ppp = false, wait_for_bigpond = false;
-  if (op == kOpFirmwareCheck && !template_::internet_connected()) return;
+  // A check cannot run offline; its page, which polls the status file, is
+  // told at once that the update server could not be reached.
+  auto offline = [&] {
+    if (!core::write_status_code(status_file(op), kControlNoFile)) core::write_status_code(status_file(op), kControlNoFile);
+  };
+  if (op == kOpFirmwareCheck && !template_::internet_connected()) return offline();
   if (op == kOpDownloadConfile || op == kOpLanguageCheck) {
     if (template_::trigger_ppp_dial())
       wait_for_ppp = true;
     else if (template_::trigger_bigpond_login())
       wait_for_bigpond = true;
     else if (!template_::internet_connected())
-      return;
+      return offline();
   }
 
   if (std::string_view file = status_file(op); !file.empty()) {

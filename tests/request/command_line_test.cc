@@ -43,7 +43,8 @@ TEST(CommandLine, ImportantCheckWhenAgreed) {
   box.set("agree_auto_up_TC", "1");
   ProgramRun r = box.cli({"-i"});
   EXPECT_EQ(r.exit_status, 0);
-  EXPECT_EQ(box.console(), "FW checking once a week for important patches...\n");
+  // The check itself runs on in a child (offline here, so it finds nothing).
+  EXPECT_EQ(box.console().rfind("FW checking once a week for important patches...\n", 0), 0u) << box.console();
 }
 
 TEST(CommandLine, SerialNumberFromBoardAndCached) {

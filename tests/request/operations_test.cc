@@ -100,11 +100,11 @@ TEST(Operations, NameChoosesTheOperationAndItsStatusFile) {
       {"ru_wizard_detwan", "ru_wizard_detwan", "/tmp/det_wan_type", true},
       // A value is matched by its beginning.
       {"write_imageXYZ", "write_image", "/tmp/uhttp-fin", true, "", 10007},
-      // The checks over the Internet leave their file alone while the
-      // device is offline (and no PPP link can be dialled).
-      {"download_language_confile", "download_language_confile", "/tmp/auto_ctlfile", false},
-      {"download_confile", "download_confile", "/tmp/auto_ctlfile", false},
-      {"auto_upgrade_detwan", "auto_upgrade_detwan", "/tmp/auto_ctlfile", false},
+      // The checks over the Internet end at once on "server not reached"
+      // (10000) while the device is offline (and no PPP link can be dialled).
+      {"download_language_confile", "download_language_confile", "/tmp/auto_ctlfile", false, "", 10000},
+      {"download_confile", "download_confile", "/tmp/auto_ctlfile", false, "", 10000},
+      {"auto_upgrade_detwan", "auto_upgrade_detwan", "/tmp/auto_ctlfile", false, "", 10000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -289,7 +289,9 @@ TEST(Operations, FirmwareCheckFromTheCommandLineNeedsTheInternet) {
   box.write("/tmp/auto_ctlfile", code_bytes(9));
   ProgramRun r = box.cli({"-c"});
   EXPECT_EQ(r.exit_status, 0);
-  EXPECT_EQ(box.read("/tmp/auto_ctlfile").value_or(""), code_bytes(9));
+  // Offline: "server not reached" at once, and nothing was fetched.
+  EXPECT_EQ(box.read("/tmp/auto_ctlfile").value_or(""), code_bytes(10000));
+  EXPECT_EQ(box.console(), "FW checking ...\n");
 }
 
 // The switch belongs to the request that asked for it: once its answer is
