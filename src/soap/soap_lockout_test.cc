@@ -1,6 +1,8 @@
 #include "soap/soap_lockout.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/sandbox_fixture_test.h"
 #include "soap/soap_table_file.h"
@@ -85,6 +87,28 @@ TEST_F(SoapLockoutTable, AFullTableDropsItsOldestUnlockedEntry) {
   EXPECT_EQ(entries.front().mac, "02:00:00:00:0:0");  // locked: kept
   EXPECT_EQ(entries[1].mac, "02:00:00:00:0:2");       // the oldest unlocked one went
   EXPECT_EQ(entries.back().mac, kPhone.mac);
+}
+
+// Each read-modify-write holds the table's lock: failures counted by many
+// processes at once are all counted.
+TEST_F(SoapLockoutTable, SimultaneousFailuresAreAllCounted) {
+  constexpr int kProcesses = 6;
+  constexpr int kEach = 5;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0; i < kEach; ++i) soap_record_failure(kPhone, 100);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  std::vector<BlockEntry> entries = read_block_table(100);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].count, kProcesses * kEach);
+  ASSERT_EQ(read_address_block_table(100).size(), 1u);
+  EXPECT_EQ(read_address_block_table(100)[0].count, kProcesses * kEach);
 }
 
 TEST_F(SoapLockoutTable, MalformedAndStaleEntriesAreDropped) {
