@@ -30,7 +30,10 @@ std::string marker_path(int n) { return "/tmp/soap_action_" + std::to_string(n);
 
 void set_state(int state) {
   core::request().soap_config_state = state;
-  core::config_set("soap_config_state", state == kTransactionOpen ? "1" : "0");
+  // Every setter of an open transaction may start one again: no store write
+  // when the key already says so.
+  const std::string_view value = state == kTransactionOpen ? "1" : "0";
+  if (!core::config_match("soap_config_state", value)) core::config_set("soap_config_state", value);
 }
 
 }  // namespace
