@@ -6,7 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <set>
+#include <chrono>
 #include <sstream>
 
 #include "transfer/peers.h"
@@ -60,6 +60,17 @@ TEST_F(DnsLookup, QueryIdentifiersAreRandom) {
   for (std::size_t i = 1; i < ids.size(); ++i) sequence = sequence && ids[i] == ids[i - 1] + 1;
   EXPECT_FALSE(sequence);
   EXPECT_NE(ids[0], 1314);
+}
+
+// A server that never answers costs its three attempts of kDnsReplyWaitMs
+// each; the next one is asked then.
+TEST_F(DnsLookup, SilentServerIsLeftInTime) {
+  name_servers("nameserver 127.0.0.9\nnameserver 127.0.0.1\n");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(dns_lookup(test::kPeerHost), kPeer);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(kDnsAttemptsPerServer * kDnsReplyWaitMs - 100));
+  EXPECT_LT(waited, std::chrono::milliseconds(2 * kDnsAttemptsPerServer * kDnsReplyWaitMs));
 }
 
 TEST_F(DnsLookup, OnlyTheFirstThreeServers) {

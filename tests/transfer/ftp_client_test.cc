@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -190,6 +191,16 @@ TEST_F(FtpDownload, ProbeAndListing) {
   EXPECT_TRUE(has_line(peer_log("ftp"), "LIST /a/b"));
   EXPECT_FALSE(ftp_probe_dir(kHost, "nodir", "/tmp/listing"));
   EXPECT_FALSE(ftp_probe_dir(kHost, "a", "/nodir/x/listing"));
+}
+
+// A host that never answers the connection request (the peers' tarpit).
+TEST_F(FtpDownload, ConnectGivesUpInTime) {
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ftp_connect("127.0.0.20").ok());
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(kFtpConnectTimeoutMs - 100));
+  EXPECT_LT(waited, std::chrono::milliseconds(3 * kFtpConnectTimeoutMs));
+  EXPECT_NE(console().find("\nconnect timeout\n"), std::string::npos) << console();
 }
 
 TEST_F(FtpDownload, UpdateHostReachable) {

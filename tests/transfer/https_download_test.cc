@@ -102,13 +102,25 @@ TEST_F(HttpsDownload, PasswordNeverLogged) {
   EXPECT_EQ(console().find("secret"), std::string::npos);
 }
 
-// A server that stops sending ends the download by the low-speed limit.
-TEST_F(HttpsDownload, StalledServerGivesUp) {
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(https_download(kBase + "/_stall", "/tmp/out", kFirmwareDownloadCap));
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 3 * kHttpsLowSpeedSeconds);
-  EXPECT_FALSE(root().exists("/tmp/out"));
+// A server that stops sending ends the download by the low-speed limit; a
+// host that never answers the connection request (the peers' tarpit), by
+// the connect time-out.
+TEST_F(HttpsDownload, GivesUpInTime) {
+  struct Case {
+    std::string url;
+    long bound;  // seconds
+  };
+  const Case cases[] = {
+      {kBase + "/_stall", kHttpsLowSpeedSeconds},
+      {"https://127.0.0.20/zt640/ww/fileinfo.txt", kHttpsConnectTimeoutSeconds},
+  };
+  for (const Case& c : cases) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(https_download(c.url, "/tmp/out", kFirmwareDownloadCap)) << c.url;
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2 * c.bound) << c.url;
+    EXPECT_FALSE(root().exists("/tmp/out")) << c.url;
+  }
 }
 
 }  // namespace
