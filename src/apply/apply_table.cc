@@ -6,6 +6,7 @@
 #include "apply/lists/list_forms.h"
 #include "apply/password_forms.h"
 #include "apply/recovery_forms.h"
+#include "apply/update_forms.h"
 #include "core/config.h"
 #include "template/strings/language_change.h"
 
@@ -59,6 +60,8 @@ constexpr std::array kApplyTable{
     ApplyEntry{"st_router_del", 11, st_router_del},
     ApplyEntry{"st_router_editnum", 0, st_router_editnum},
     ApplyEntry{"st_router_edit", 11, st_router_edit},
+    ApplyEntry{"auto_upgrade_check", 0, auto_upgrade_check_form},
+    ApplyEntry{"upg_agree_conditions", 8, upg_agree_conditions_form},
     ApplyEntry{"passwd", 0, passwd_form},
     ApplyEntry{"guestpasswd", 0, guestpasswd_form},
     ApplyEntry{"factory", 9, no_handler},

@@ -91,6 +91,14 @@ void nobody_header(std::FILE* out, TemplateArgs args) { write_form_header(out, a
 void func_header(std::FILE* out, TemplateArgs args) { write_form_header(out, args, kFuncHeader); }
 void funcLod_header(std::FILE* out, TemplateArgs args) { write_form_header(out, args, kFuncLodHeader); }
 
+void form_submit(std::FILE* out, TemplateArgs args) {
+  const std::string_view form_key = arg_or_empty(args, 2);
+  const std::string token = issue_form_timestamp(form_key);
+  write_format(out, "<form method=\"post\" action=\"/%s.cgi?/%s timestamp=%s\">\n",
+               {arg_or_empty(args, 0), arg_or_empty(args, 1), token});
+  write_format(out, "<input type=\"hidden\" name=\"submit_flag\" value=\"%s\" />\n", {form_key});
+}
+
 void save_timestamp(std::FILE*, TemplateArgs args) {
   if (args.empty()) return;
   std::string value = core::config_get_cut(args[0], kSavedTokenMax);

@@ -23,6 +23,11 @@ void nobody_header(std::FILE* out, TemplateArgs args);
 void func_header(std::FILE* out, TemplateArgs args);
 void funcLod_header(std::FILE* out, TemplateArgs args);
 
+// script ("apply" or "func"), page, form key: a further form of a page,
+// with its own token; absent arguments are empty texts. Writes the form's
+// start and its hidden submit_flag; the page closes the form.
+void form_submit(std::FILE* out, TemplateArgs args);
+
 // key, further keys: copies the first key's value (at most 31 characters)
 // into each further key, so one form's token is valid for several flags.
 void save_timestamp(std::FILE* out, TemplateArgs args);

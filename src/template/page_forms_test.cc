@@ -66,6 +66,9 @@ TEST_F(PageFormsTest, EachHeaderWritesBodyFormAndFlagWithAFreshToken) {
        "<body onLoad=\"loadhelp('advanced');loadvalue(); please_wait(false);\" bgcolor=\"#ffffff\">\n"
        "<form method=\"post\" action=\"/func.cgi?/QOS_main.htm timestamp={T}\">\n"
        "<input type=\"hidden\" name=\"submit_flag\" value=\"ookla_speedtest\">\n"},
+      {"form_submit", form_submit, {"func", "CheckNewFW_upgrade.htm", "download_confile"},
+       "<form method=\"post\" action=\"/func.cgi?/CheckNewFW_upgrade.htm timestamp={T}\">\n"
+       "<input type=\"hidden\" name=\"submit_flag\" value=\"download_confile\" />\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

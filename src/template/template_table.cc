@@ -3,6 +3,7 @@
 #include <array>
 
 #include "template/config_functions.h"
+#include "template/detection_functions.h"
 #include "template/firmware_functions.h"
 #include "template/language_functions.h"
 #include "template/list_functions.h"
@@ -84,9 +85,16 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     // Read-only status values.
     {"upgrade_status", upgrade_status},
     {"restore_status", restore_status},
+    {"autoup_status", autoup_status},
+    {"image_status", image_status},
+    {"detwan_valid", detwan_valid},
+    {"detftp_valid", detftp_valid},
     {"remote_ip", remote_ip},
     {"get_language_version", get_language_version},
+    {"check_version", check_version},
+    {"md5_have_checked", md5_have_checked},
     {"list_upgrade_file_info", list_upgrade_file_info},
+    {"get_upgrade_info", get_upgrade_info},
     // Acting functions.
     {"logout", logout},
     {"auto_detwan", auto_detwan},
@@ -105,6 +113,8 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"wlacl_items_xss", wlacl_items_xss},
     {"vlan_items_xss", vlan_items_xss},
     {"multipppoe_items", multipppoe_items},
+    // Further forms of a page.
+    {"form_submit", form_submit},
 });
 
 static_assert(follows_name_order(kTemplateFunctions),
