@@ -24,6 +24,8 @@ namespace orvik::auth {
 namespace {
 
 constexpr std::string_view kChangeUserPage = "change_user.html";
+// The login level of a request whose credentials were accepted.
+constexpr int kLoggedInLevel = 3;
 constexpr std::string_view kSimpleConditionsPage = "simple_conditions.html";
 // Extra bytes read after the declared body, for clients that send a CR LF
 // beyond it.
@@ -151,7 +153,10 @@ Decision decide(core::RequestContext& ctx, const core::UrlHandler& row) {
   if (core::read_status_code(kNoNeedAuthFile) == 1 && valid()) {
     core::write_status_code(kNoNeedAuthFile, 1);
     const int result = check_session(ctx.client_address, authorization);
-    if (result == kSessionAccepted) return answer(Answer::serve);
+    if (result == kSessionAccepted) {
+      ctx.login_level = kLoggedInLevel;
+      return answer(Answer::serve);
+    }
     if (ctx.rest_request) {
       ctx.login_level = 0;
       return answer(Answer::serve);

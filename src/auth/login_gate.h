@@ -9,8 +9,9 @@
 namespace orvik::auth {
 
 // Applies the login rules to the request: true when it goes on to be
-// served (possibly with the page replaced by "simple_conditions.html", or
-// with a JSON request's login level lowered to 0), false when the gate has
+// served (possibly with the page replaced by "simple_conditions.html"; a
+// JSON request is served with login level 3 only when its credentials were
+// accepted, 0 otherwise), false when the gate has
 // written the response. The login-state files are changed under the
 // login-state lock; the body is drained and the answer written after it is
 // released, so a slow client never holds up other logins.

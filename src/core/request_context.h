@@ -48,7 +48,9 @@ struct RequestContext {
   std::string form_token;                    // at most 31 characters
   std::string progress_mark;                 // at most 31 characters
   bool rest_request = false;
-  int login_level = 3;
+  // 3 only once the login gate accepted this request's credentials; a
+  // request the gate never saw keeps 0.
+  int login_level = 0;
   int status_override = 200;
   bool request_rejected = false;
   std::optional<std::string> result_page;

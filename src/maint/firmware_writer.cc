@@ -228,8 +228,11 @@ void write_downloaded_image() {
   set_upgrade_code(kUpgradeStarted);
   std::optional<FirmwareLock> lock = take_writer_lock();
   if (!lock) return;
+  // A refusal ends the write status too: a client polling it after asking
+  // for the write sees the failure instead of "requested" for ever.
   if (!verify_firmware_image(kUpgradeImage)) {
     remove_file(kUpgradeImage);
+    set_write_status(-1);
     return;
   }
   // Only the image the online download fetched and matched against the
@@ -237,8 +240,7 @@ void write_downloaded_image() {
   if (core::read_status_code(kImageStatusFile) != kImageVerified ||
       !verify_image_md5(kUpgradeImage, kNewImageDigestFile)) {
     platform::console("The image was not verified by the download, it is not written!\n");
-    remove_file(kUpgradeImage);
-    set_upgrade_code(kUpgradeBadChecksum);
+    refuse_image(kUpgradeImage, kUpgradeBadChecksum);
     return;
   }
   core::config_set("auto_upgrade_flag", "1");

@@ -18,6 +18,8 @@
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "platform/send_file.h"
+#include "rest/rest_dispatch.h"
+#include "rest/rest_request.h"
 #include "template/template_processor.h"
 
 namespace orvik::core {
@@ -29,11 +31,10 @@ namespace {
   "application/download\r\nContent-Disposition: attachment ; filename=" name
 
 // Until their subsystems land, rows name these stand-ins:
-//   TODO(json interface): restapi/ reader and dispatcher.
 //   TODO(language storage): langupg.cgi.
 //   TODO(debug logs): debug.cgi, debug_cloud.cgi.
-constexpr InputHandler kJsonIn = pending_input;
-constexpr OutputHandler kJsonOut = pending_output;
+constexpr InputHandler kJsonIn = rest::read_json_request;
+constexpr OutputHandler kJsonOut = rest::dispatch_json_request;
 constexpr OutputHandler kTemplate = template_::do_asp;
 constexpr OutputHandler kScript = template_::do_js;
 constexpr OutputHandler kRecoveryStart = auth::write_recovery_start_page;
