@@ -150,6 +150,9 @@ test("the administrator sets the questions, then recovers the forgotten password
     await admin.page.goto(BASE + "/adv_index.htm");
     await admin.page.locator("#sidemenu a[data-page~='PWD_passwd.htm']").click();
     const frame = admin.page.frameLocator("#formframe");
+    // The page fills its lists and switches when it has loaded; ticking the
+    // switch before that would be undone.
+    await frame.locator("#question1 option[value='2']").waitFor({ state: "attached" });
     await frame.locator("#recovery_on").check();
     await frame.locator("#question1").selectOption("2");
     await frame.locator("#answer1").fill("Rex");
