@@ -607,7 +607,6 @@ chk_found="Newer firmware is available.";
 chk_latest="No newer firmware is available: the router runs the latest version.";
 chk_no_internet="The router is not connected to the Internet. Connect it and check again.";
 chk_no_file="The firmware information could not be fetched from the update server. Try again later.";
-chk_host_silent="The update server does not answer.";
 chk_unusable="The update server sent information the router cannot use.";
 chk_no_answer="The check did not finish. Try again.";
 chk_downloading="Downloading the new firmware...";

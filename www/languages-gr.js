@@ -607,7 +607,6 @@ chk_found="Neuere Firmware ist verfügbar.";
 chk_latest="Keine neuere Firmware verfügbar: Der Router hat die neueste Version.";
 chk_no_internet="Der Router ist nicht mit dem Internet verbunden. Verbinden Sie ihn und suchen Sie erneut.";
 chk_no_file="Die Firmware-Informationen konnten nicht vom Update-Server abgerufen werden. Versuchen Sie es später erneut.";
-chk_host_silent="Der Update-Server antwortet nicht.";
 chk_unusable="Der Update-Server hat Informationen gesendet, die der Router nicht verwenden kann.";
 chk_no_answer="Die Suche wurde nicht beendet. Versuchen Sie es erneut.";
 chk_downloading="Die neue Firmware wird heruntergeladen...";

@@ -607,7 +607,6 @@ chk_found="Está disponível firmware mais recente.";
 chk_latest="Não há firmware mais recente: o router tem a versão mais recente.";
 chk_no_internet="O router não está ligado à Internet. Ligue-o e procure novamente.";
 chk_no_file="Não foi possível obter as informações do firmware do servidor de atualizações. Tente mais tarde.";
-chk_host_silent="O servidor de atualizações não responde.";
 chk_unusable="O servidor de atualizações enviou informações que o router não pode utilizar.";
 chk_no_answer="A procura não terminou. Tente novamente.";
 chk_downloading="A transferir o firmware novo...";

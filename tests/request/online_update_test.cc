@@ -135,8 +135,6 @@ TEST(OnlineUpdatePage, ReadsEachStateOfTheCheckAndTheDownload) {
     EXPECT_EQ(script_value(r.body, "image_code"), c.image_code);
     EXPECT_EQ(script_value(r.body, "digest_done"), c.digest_done);
     EXPECT_EQ(script_value(r.body, "online"), c.online);
-    // The update host cannot be resolved in any of these roots.
-    EXPECT_EQ(script_value(r.body, "host_answers"), "0");
     EXPECT_EQ(script_value(r.body, "updateFirmware"), c.update_firmware);
     EXPECT_EQ(script_value(r.body, "updateGreen"), "0");
     EXPECT_EQ(script_value(r.body, "updateLanguage"), c.update_language);
