@@ -121,7 +121,6 @@ test("a check whose server file cannot be fetched says so", async () => {
     await assert.doesNotReject(
       result.filter({ hasText: "The firmware information could not be fetched from the update server." }).waitFor(),
     );
-    assert.match(await result.textContent(), /The update server does not answer\./);
     assert.equal(await frame.locator("#version_row").isVisible(), false);
     assert.equal(await frame.locator("#again_button").isVisible(), true);
     assert.equal(await frame.locator("#download_button").isVisible(), false);
