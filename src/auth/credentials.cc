@@ -3,31 +3,18 @@
 #include <nettle/memops.h>
 #include <strings.h>
 
-#include <array>
 #include <cstdlib>
 
 #include "auth/login_files.h"
 #include "auth/tokens.h"
 #include "core/config.h"
+#include "core/text/base64_alphabet.h"
 #include "core/text/status_files.h"
 
 namespace orvik::auth {
 namespace {
 
 constexpr std::string_view kBasic = "Basic ";
-
-constexpr int kNotBase64 = -1;
-
-constexpr std::array<int, 256> make_base64_values() {
-  std::array<int, 256> values{};
-  for (int& v : values) v = kNotBase64;
-  constexpr std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-    values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
-  return values;
-}
-constexpr std::array<int, 256> kBase64Values = make_base64_values();
 
 }  // namespace
 
@@ -48,8 +35,8 @@ std::optional<std::string> decode_base64(std::string_view encoded, std::size_t m
   unsigned bits = 0;
   int nbits = 0;
   for (char c : encoded) {
-    int v = kBase64Values[static_cast<unsigned char>(c)];
-    if (v == kNotBase64) continue;
+    int v = core::base64_value(c);
+    if (v == core::kNotBase64) continue;
     bits = ((bits << 6) | static_cast<unsigned>(v)) & 0xffffu;
     nbits += 6;
     if (nbits >= 8) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/text/base64_alphabet.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 
@@ -13,18 +14,6 @@ namespace orvik::soap {
 namespace {
 
 constexpr int kUploadSite = 3;
-constexpr int kNotBase64 = -1;
-
-constexpr std::array<int, 256> make_values() {
-  std::array<int, 256> values{};
-  for (int& v : values) v = kNotBase64;
-  constexpr std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-    values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
-  return values;
-}
-constexpr std::array<int, 256> kValues = make_values();
 
 // Takes body bytes until `pattern` has been read in sequence; false at the
 // end of the body.
@@ -133,8 +122,8 @@ bool soap_receive_upload(core::BodyInput& body, std::string_view path, std::stri
         done = true;
         break;
       }
-      int v = kValues[static_cast<unsigned char>(chunk[i])];
-      if (v != kNotBase64) decoder.add(v);
+      int v = core::base64_value(chunk[i]);
+      if (v != core::kNotBase64) decoder.add(v);
     }
     body.consume(i);
     too_big = decoder.written() > max_bytes;
