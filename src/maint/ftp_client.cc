@@ -17,6 +17,7 @@
 #include "maint/dns_lookup.h"
 #include "maint/ftp_reply.h"
 #include "maint/transfer_url.h"
+#include "platform/fd_io.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
@@ -62,17 +63,6 @@ Connect connect_within(int fd, const sockaddr_in& to) {
   if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) < 0 || error != 0) return Connect::kFailed;
   ::fcntl(fd, F_SETFL, flags);
   return Connect::kOk;
-}
-
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 void show(const std::string& text) {
@@ -248,7 +238,7 @@ Received receive(int data, int out, std::uint64_t max_bytes, std::uint64_t& done
     if (size > max_bytes || done > max_bytes - size) return Received::kTooLarge;
     done += size;
     if (after_block) after_block();
-    if (!write_all(out, block, static_cast<std::size_t>(n))) return Received::kFailed;
+    if (!platform::write_all(out, block, static_cast<std::size_t>(n))) return Received::kFailed;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/config.h"
 #include "maint/dns_lookup.h"
 #include "maint/transfer_url.h"
+#include "platform/fd_io.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "platform/unique_fd.h"
@@ -82,14 +83,7 @@ std::size_t write_block(char* data, std::size_t size, std::size_t count, void* u
     sink->too_large = true;
     return 0;  // ends the transfer with a write error
   }
-  std::size_t left = bytes;
-  while (left > 0) {
-    ssize_t n = ::write(sink->fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return 0;
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (!platform::write_all(sink->fd, data, bytes)) return 0;
   sink->written += bytes;
   return bytes;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/fd_io.h"
 #include "platform/paths.h"
 #include "platform/unique_fd.h"
 
@@ -25,17 +26,6 @@ ssize_t read_full(int fd, unsigned char* buf, std::size_t size) {
   return static_cast<ssize_t>(got);
 }
 
-bool write_all(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies the UTF-16 text after the byte-order mark as single bytes.
 bool narrow(int in, int out) {
   unsigned char block[kConvertBlock];
@@ -47,7 +37,7 @@ bool narrow(int in, int out) {
     std::size_t kept = 0;
     for (auto i = static_cast<std::size_t>(block[0] == 0 ? 1 : 0); i < static_cast<std::size_t>(n); i += 2)
       if (block[i] != 0) text[kept++] = block[i];
-    if (!write_all(out, text, kept)) return false;
+    if (!platform::write_all(out, text, kept)) return false;
   }
 }
 
