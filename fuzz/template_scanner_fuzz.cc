@@ -66,10 +66,13 @@ bool is_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Functions that store settings or files, and the form headers and token
+// tags, which issue a new random form token on every rendering.
 bool changes_state(std::string_view text) {
   for (std::string_view name : {"cfg_set", "cfg_master_set", "commit", "echo_set", "cat_rm_file",
                                 "is_finish", "lang_change_status", "top_default_select_language",
-                                "region_name"})
+                                "region_name", "body_header", "noload", "nohelp_header", "func_header",
+                                "funcLod_header", "timestamp", "form_submit"})
     if (text.find(name) != std::string_view::npos) return true;
   return false;
 }
