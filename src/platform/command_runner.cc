@@ -184,6 +184,11 @@ int open_output(const std::string& host, int flags) {
 
 }  // namespace
 
+void journal_call(std::string_view way, std::span<const std::string_view> parts) {
+  if (!sandboxed()) return;
+  journal(way, std::vector<std::string>(parts.begin(), parts.end()), true);
+}
+
 int run_shell(std::string_view line) {
   if (sandboxed()) {
     std::vector<std::string> cmd{std::string(line)};

@@ -40,6 +40,10 @@ int run_argv(std::string_view output_path, int flags, std::span<const std::strin
 // nullopt when it cannot be started.
 std::optional<std::string> read_command_output(std::string_view line);
 
+// Sandbox only: appends one call to <root>/sim/commands.log as "WAY\tPART..."
+// (for device changes made without a command, such as interface flags).
+void journal_call(std::string_view way, std::span<const std::string_view> parts);
+
 // Replaces the process with /sbin/reboot (the sandbox records it and exits).
 [[noreturn]] void exec_reboot();
 
