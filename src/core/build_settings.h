@@ -6,6 +6,12 @@
 #include <array>
 #include <string_view>
 
+// A device that ships its own detector names it at build time, for example
+// -DORVIK_WAN_DETECTOR=\"/usr/sbin/detwan\".
+#ifndef ORVIK_WAN_DETECTOR
+#define ORVIK_WAN_DETECTOR ""
+#endif
+
 namespace orvik::core::build {
 
 // One management name under two top-level domains.
@@ -25,5 +31,9 @@ inline constexpr std::string_view kManagementHost = "www.orviklogin.net";
 
 // The "iss" claim of every login token (web cookie and app session).
 inline constexpr std::string_view kTokenIssuer = "orvik-router";
+
+// The external WAN detector (it exits with the detection flags); empty: the
+// program's own probes detect the connection type.
+inline constexpr std::string_view kExternalWanDetector = ORVIK_WAN_DETECTOR;
 
 }  // namespace orvik::core::build

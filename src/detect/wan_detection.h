@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "detect/detection_macs.h"
 #include "platform/interface_control.h"
 
 namespace orvik::detect {
@@ -25,6 +26,10 @@ std::string_view detect_wan_type_name();
 // The built-in probes, all four at once in child processes; the OR of their
 // flags. 0 when the WAN interface cannot be put into promiscuous mode.
 int detect_wan_internal(const platform::MacBytes& router_mac, const platform::MacBytes& pc_mac);
+
+// The flags of one detection: the external detector's exit status when a
+// detector is named, else the built-in probes'. Both steps are logged.
+int detection_flags(const DetectionMacs& macs, std::string_view detector);
 
 // The type code for the flags, trying a DHCP connection (with the router
 // MAC, else with the PC MAC cloned) when DHCP answered.

@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "core/text/status_files.h"
+#include "detect/wan_detection.h"
 #include "maint/background_operations.h"
 #include "maint/firmware_image.h"
 #include "maint/firmware_writer.h"
@@ -49,11 +50,11 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
   switch (op) {
     case kOpDetectWan:
       platform::run_shell("echo 1 > /tmp/wan_scan_type");
-      // TODO(WAN detection): the full detection of the connection type.
+      detect::detect_wan_type();
       break;
     case kOpDetectWanQuick:
       platform::run_shell("echo 0 > /tmp/wan_scan_type");
-      // TODO(WAN detection): the full detection of the connection type.
+      detect::detect_wan_type();
       break;
     case kOpFirmwareCheck:
     case kOpDownloadConfile:
@@ -100,7 +101,7 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
       core::write_status_code("/tmp/lang_reload_flag", 1);
       break;
     case kOpDetectWanDhcp:
-      // TODO(WAN detection): the DHCP-only detection.
+      detect::detect_wan_dhcp_only();
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/real_network.h"
 
 namespace orvik::platform {
 namespace {
@@ -102,7 +103,9 @@ InterfaceAddress from_kernel(std::string_view ifname) {
 }  // namespace
 
 InterfaceAddress interface_address(std::string_view ifname) {
-  return sandboxed() ? from_sandbox(ifname) : from_kernel(ifname);
+  // A sandbox given a network namespace of its own reads the kernel, whose
+  // interfaces are the ones its probes act on.
+  return sandboxed() && !real_network() ? from_sandbox(ifname) : from_kernel(ifname);
 }
 
 }  // namespace orvik::platform
