@@ -210,6 +210,22 @@ TEST_F(WanProbeTest, DetectionConfirmsDhcpThroughTheInternetTest) {
   EXPECT_TRUE(has("wan-svc restart_from_detwan"));
 }
 
+// PPPoE and DHCP answered, but the DHCP connection does not reach
+// the Internet (no name server offered), so the type is PPPoE and the
+// configured protocol stays.
+TEST_F(WanProbeTest, DetectionWithPppoeAndDhcpWithoutInternetGivesPppoe) {
+  PeerProcess dhcp = start_dhcp_server({});
+  PeerProcess pppoe = net().start_peer(
+      "pppoe-server", {"pppoe-server", "-F", "-I", "isp0", "-C", "TestAC", "-S", "internet"});
+  ASSERT_TRUE(pppoe.wait_packet_socket(0x8863, 10)) << pppoe.log();
+  net().root().set("wan_proto", "pppoe");
+  EXPECT_EQ(full_detection(), detect::kCodePppoe - 10000) << dhcp.log() << pppoe.log();
+  EXPECT_EQ(net().root().setting("wan_proto"), "pppoe");
+  const std::string log = net().root().read("/var/log/messages").value_or("");
+  // dnsmasq offers to both MACs: PPPoE (1), router MAC (2), PC MAC (16).
+  EXPECT_NE(log.find("Result of do_detection is 19"), std::string::npos) << log;
+}
+
 TEST_F(WanProbeTest, DetectionWithPptpAnsweringGivesPptp) {
   PeerProcess peer = start_pptp_peer(2);
   EXPECT_EQ(full_detection(), detect::kCodePptp - 10000) << peer.log();
