@@ -3,16 +3,18 @@
 #include <array>
 
 #include "soap/soap_services.h"
+#include "soap/soap_wan_detection.h"
 
 namespace orvik::soap {
 namespace {
 
-// TODO(WANIPConnection service): the handlers; until then every row answers 404.
+// TODO(WANIPConnection service): the other handlers; a row without one
+// answers 404.
 constexpr std::array<SoapAction, 14> kActions{{
     {"SetConnectionType", false, Needs::transaction, nullptr},
     {"SetIPInterfaceInfo", false, Needs::transaction, nullptr},
     {"SetMACAddress", false, Needs::transaction, nullptr},
-    {"SetSmartWizardDetection", false, Needs::transaction, nullptr},
+    {"SetSmartWizardDetection", false, Needs::transaction, set_smart_wizard_detection},
     {"SetMaxMTUSize", false, Needs::transaction, nullptr},
     {"GetConnectionTypeInfo", false, Needs::nothing, nullptr},
     {"GetInfo", false, Needs::nothing, nullptr},

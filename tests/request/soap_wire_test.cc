@@ -167,5 +167,59 @@ TEST(SoapWire, LoginTransactionLockOutAndExpiry) {
   EXPECT_EQ(app.call("DeviceConfig", "ConfigurationStarted", "").code(), "401");
 }
 
+// The app's detection runs while it waits for the answer and names what it
+// found. The sandbox has no WAN network: with the cable in nothing answers
+// (a fixed address is all that is left), without it the link is down. Only
+// an open transaction lets the detection touch the WAN at all.
+TEST(SoapWire, SmartWizardDetectionNamesTheConnectionTypeInsideATransaction) {
+  Sandbox box;
+  box.set("extender_mode", "0");
+  box.set_uptime(5000);
+  WebServer server(box.root());
+  ASSERT_NE(server.port(), 0) << "the development web server did not start";
+  WireClient app(server.port());
+  ASSERT_EQ(app.login("password").code(), "000");
+
+  auto connection_type = [](const Answer& a) {
+    const std::string open = "    <NewConnectionType>", close = "</NewConnectionType>\r\n";
+    auto at = a.raw.find(open);
+    if (at == std::string::npos) return std::string("(none)");
+    at += open.size();
+    auto end = a.raw.find(close, at);
+    return end == std::string::npos ? std::string("(unterminated)") : a.raw.substr(at, end - at);
+  };
+
+  Answer a = app.call("WANIPConnection", "SetSmartWizardDetection", "");
+  EXPECT_EQ(a.code(), "501");
+  EXPECT_EQ(connection_type(a), "(none)");
+  for (const std::string& line : box.journal()) {
+    EXPECT_EQ(line.find("wan-svc"), std::string::npos) << line;
+    EXPECT_EQ(line.find("brwan"), std::string::npos) << line;
+  }
+
+  struct Case {
+    const char* port_status;  // nullptr: the file is missing
+    const char* type;
+  };
+  for (const Case c : {Case{"1\n", "Static"}, Case{"0\n", "Down"}, Case{nullptr, "Down"}}) {
+    SCOPED_TRACE(c.port_status ? c.port_status : "no port status");
+    if (c.port_status)
+      box.write("/tmp/port_status", c.port_status);
+    else
+      box.remove("/tmp/port_status");
+    ASSERT_EQ(app.call("DeviceConfig", "ConfigurationStarted", "").code(), "000");
+    a = app.call("WANIPConnection", "SetSmartWizardDetection", "");
+    ASSERT_TRUE(a.raw.starts_with("HTTP/1.0 200 OK\r\n")) << a.raw;
+    EXPECT_EQ(a.code(), "000");
+    EXPECT_EQ(connection_type(a), c.type) << a.raw;
+    EXPECT_NE(a.raw.find("<m:SetSmartWizardDetectionResponse "
+                         "xmlns:m=\"urn:TARVONE-ROUTER:service:WANIPConnection:1\">"),
+              std::string::npos)
+        << a.raw;
+    const std::string finished = "<NewStatus>ChangesApplied</NewStatus>";
+    EXPECT_EQ(app.call("DeviceConfig", "ConfigurationFinished", finished).code(), "000");
+  }
+}
+
 }  // namespace
 }  // namespace orvik::test
