@@ -87,6 +87,7 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"restore_status", restore_status},
     {"autoup_status", autoup_status},
     {"image_status", image_status},
+    {"detwan_status", detwan_status},
     {"detwan_valid", detwan_valid},
     {"detftp_valid", detftp_valid},
     {"remote_ip", remote_ip},
