@@ -97,10 +97,14 @@ void select_operation(std::string_view line) {
   for (const OperationName& row : kOperationNames) {
     if (!value.starts_with(row.name)) continue;
     if (template_::check_form_timestamp(row.name) != template_::kTokenAccepted) return;
-    if (row.op == kClearLogs)
+    if (row.op == kClearLogs) {
       clear_system_log();
-    else
-      ctx.background_op = row.op;
+      return;
+    }
+    ctx.background_op = row.op;
+    // The answer page is written before the operation starts; reset now, it
+    // would show the previous operation's outcome as this one's.
+    if (std::string_view file = status_file(row.op); !file.empty()) core::write_status_code(file, 0);
     return;
   }
 }

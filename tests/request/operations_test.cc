@@ -93,11 +93,13 @@ TEST(Operations, NameChoosesTheOperationAndItsStatusFile) {
       {"download_image", "download_image", "/tmp/auto_image", true, "", 10000},
       // Writing with no image in place ends on "no image" (10007).
       {"write_image", "write_image", "/tmp/uhttp-fin", true, "", 10007},
+      // The detection ends on "no cable" (10008) in a root whose WAN port
+      // reports no link; the DHCP-only one does not look and finds nothing (10).
       {"wizard_detquick", "wizard_detquick", "/tmp/det_wan_type", true,
-       "shell\techo 0 > /tmp/wan_scan_type"},
+       "shell\techo 0 > /tmp/wan_scan_type", 10008},
       {"welcome_detwan", "welcome_detwan", "/tmp/det_wan_type", true,
-       "shell\techo 1 > /tmp/wan_scan_type"},
-      {"ru_wizard_detwan", "ru_wizard_detwan", "/tmp/det_wan_type", true},
+       "shell\techo 1 > /tmp/wan_scan_type", 10008},
+      {"ru_wizard_detwan", "ru_wizard_detwan", "/tmp/det_wan_type", true, "", 10},
       // A value is matched by its beginning.
       {"write_imageXYZ", "write_image", "/tmp/uhttp-fin", true, "", 10007},
       // The checks over the Internet end at once on "server not reached"
@@ -130,6 +132,19 @@ TEST(Operations, NameChoosesTheOperationAndItsStatusFile) {
       }));
     }
   }
+}
+
+// The answer page is written before the child starts: it must already see
+// the reset, not the outcome of the previous run.
+TEST(Operations, AnswerPageSeesTheResetStatus) {
+  OperationBox box;
+  box.write("/www/BRS_detwan.htm", "code=<% detwan_status() %>");
+  box.issue("wizard_detwan");
+  box.write("/tmp/det_wan_type", code_bytes(10001));
+  Response r = box.post("submit_flag=wizard_detwan", "/BRS_detwan.htm");
+  ASSERT_EQ(r.status, 200) << r.raw;
+  EXPECT_NE(r.body.find("code=0"), std::string::npos) << r.body;
+  EXPECT_TRUE(box.wait_until([&] { return box.read("/tmp/det_wan_type") == code_bytes(10008); }));
 }
 
 TEST(Operations, RefusedOrUnknownPostsStartNothing) {
