@@ -16,7 +16,9 @@ build:
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	@[ -d $(BUILD)/device/sim ] || device/make-root $(BUILD)/device
+	@# A new root has its WAN cable plugged in (tmp/port_status), as a router
+	@# on a desk would; remove the file to see the pages without a link.
+	@[ -d $(BUILD)/device/sim ] || { device/make-root $(BUILD)/device && echo 1 > $(BUILD)/device/tmp/port_status; }
 	@# The settings of a kept root stay; its web pages are made anew from www/.
 	@rm -rf $(BUILD)/device/www.new && python3 www/assemble.py www $(BUILD)/device/www.new && \
 	  rm -rf $(BUILD)/device/www && mv $(BUILD)/device/www.new $(BUILD)/device/www
