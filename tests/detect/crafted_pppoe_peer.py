@@ -11,12 +11,14 @@ with hostile PADOs only:
 
 the second PADI with a correct PADO carrying the given AC-Cookie and
 Relay-Session-Id. A PADR is answered with a PADO (not a reply to it), a PADS
-with someone else's Host-Uniq, then the real PADS with the given session id.
+with someone else's Host-Uniq, then the real PADS with the given session id;
+with "flood" as the last argument it is answered instead with a stream of
+PADOs, one every 20 ms, that never ends.
 
 Every frame the device sends is appended to the record file as
 "<code in hex> <frame in hex>".
 
-  crafted_pppoe_peer.py IFNAME RECORD COOKIE_HEX RELAY_HEX SESSION
+  crafted_pppoe_peer.py IFNAME RECORD COOKIE_HEX RELAY_HEX SESSION [flood]
 """
 import socket
 import struct
@@ -54,13 +56,19 @@ def host_uniq_of(packet):
 def main():
     ifname, record_path, cookie_hex, relay_hex, session = sys.argv[1:6]
     cookie, relay, session = bytes.fromhex(cookie_hex), bytes.fromhex(relay_hex), int(session)
+    flood = sys.argv[6:7] == ["flood"]
     s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(ETH_P_PPPOE_DISC))
     s.bind((ifname, ETH_P_PPPOE_DISC))
     own = s.getsockname()[4]
     record = open(record_path, "a", buffering=1)
     padis = 0
+    flooding = None
     while True:
-        packet, address = s.recvfrom(65535)
+        try:
+            packet, address = s.recvfrom(65535)
+        except socket.timeout:
+            s.send(flooding)
+            continue
         if address[2] == PACKET_OUTGOING or len(packet) < 20:
             continue
         code = packet[15]
@@ -84,6 +92,9 @@ def main():
             else:
                 payload = ours + names + tag(AC_COOKIE, cookie) + tag(RELAY_ID, relay)
                 s.send(frame(device, own, PADO, 0, payload))
+        elif code == PADR and flood:
+            flooding = frame(device, own, PADO, 0, ours + names)
+            s.settimeout(0.02)
         elif code == PADR:
             s.send(frame(device, own, PADO, 0, ours + names))
             s.send(frame(device, own, PADS, 0x4444, tag(HOST_UNIQ, b"\0\0\0\0") + names))

@@ -94,7 +94,7 @@ class PppoeProbeTest : public NetnsTest {
 
   // The probe against the crafted peer handing out `session` in its PADS;
   // waits until the peer has recorded `frames_expected` frames (or a while).
-  CraftedRun run_crafted(unsigned session, std::size_t frames_expected) {
+  CraftedRun run_crafted(unsigned session, std::size_t frames_expected, bool flood = false) {
     CraftedRun run;
     const std::string record = net().work_dir() + "/frames";
     auto hex = [](const Bytes& b) {
@@ -106,14 +106,17 @@ class PppoeProbeTest : public NetnsTest {
       }
       return s;
     };
-    PeerProcess peer = net().start_peer(
-        "crafted", {"python3", detect_test_file("crafted_pppoe_peer.py"), std::string(kIspInterface), record,
-                    hex(kCookie), hex(kRelay), std::to_string(session)});
+    std::vector<std::string> argv{"python3",   detect_test_file("crafted_pppoe_peer.py"),
+                                  std::string(kIspInterface), record, hex(kCookie), hex(kRelay),
+                                  std::to_string(session)};
+    if (flood) argv.push_back("flood");
+    PeerProcess peer = net().start_peer("crafted", argv);
     if (!peer.wait_packet_socket(kDiscoveryType, kPeerReadySeconds)) {
       ADD_FAILURE() << "the crafted peer did not start: " << peer.log();
       return run;
     }
-    run.result = net().run_in_device(detect::probe_pppoe);
+    // A probe that does not end within a minute is stuck: killed, -1.
+    run.result = net().run_in_device(detect::probe_pppoe, 60);
     for (int i = 0; i < 100 && recorded(record).size() < frames_expected; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     run.frames = recorded(record);
@@ -205,6 +208,18 @@ TEST_F(PppoeProbeTest, SessionIsClosedWithPadtCarryingTheCopiedTags) {
   EXPECT_EQ(get16(padt, 18), 74 + tag(0x0104, kCookie).size() + tag(0x0110, kRelay).size());
   EXPECT_EQ(slice(padt, 20, padt.size()), tags);
   EXPECT_TRUE(contains(run.console, "init_PADT packet size = " + std::to_string(padt.size()) + "\n")) << run.console;
+}
+
+// A PADO arriving every 20 ms after the PADR never uses up a wait, yet each
+// attempt still ends (at its deadline): two PADRs, then nothing found.
+TEST_F(PppoeProbeTest, EndlessPadosAfterThePadrDoNotHoldTheProbe) {
+  CraftedRun run = run_crafted(0, 4, true);
+  EXPECT_EQ(run.result, 0);
+  EXPECT_TRUE(contains(run.console, "Reveive the previous PPPoE PADO packet, ignore it\n")) << run.console;
+  EXPECT_TRUE(contains(run.console, "discoveryState = 1\n")) << run.console;
+  EXPECT_TRUE(contains(run.console, "discoveryState = 2\n")) << run.console;
+  EXPECT_FALSE(contains(run.console, "discoveryState = 3")) << run.console;
+  EXPECT_EQ(codes(run.frames), (std::vector<std::uint8_t>{kPadi, kPadi, kPadr, kPadr}));
 }
 
 }  // namespace
