@@ -21,21 +21,33 @@ namespace fs = std::filesystem;
 namespace orvik::test {
 namespace {
 
-// The template root is made once per test process and copied for each test.
-const std::string& template_root() {
-  static const std::string path = [] {
-    char dir[] = "/tmp/orvik-template-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    std::string root = std::string(dir) + "/root";
+// The template root is made once per test process, copied for each test
+// and removed when the process ends (children leave through _exit or exec,
+// so only the process that made it removes it).
+struct TemplateRoot {
+  std::string dir;
+  std::string root;
+  TemplateRoot() {
+    char made[] = "/tmp/orvik-template-XXXXXX";
+    if (!mkdtemp(made)) std::abort();
+    dir = made;
+    root = dir + "/root";
     ProgramRun r = spawn({"/bin/bash", source_path("device/make-root"), root}, {"PATH=/usr/bin:/bin"}, "/",
                   "");
     if (r.exit_status != 0) {
       std::fprintf(stderr, "make-root failed: %s\n", r.out.c_str());
       std::abort();
     }
-    return root;
-  }();
-  return path;
+  }
+  ~TemplateRoot() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+const std::string& template_root() {
+  static const TemplateRoot made;
+  return made.root;
 }
 
 std::string slurp(const std::string& path) {
