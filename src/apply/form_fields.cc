@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/text/hex_digit.h"
+
 namespace orvik::apply {
 namespace {
 
@@ -11,13 +13,6 @@ constexpr std::array<std::string_view, 1> kRowNumberLists{"duplicated_reservatio
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -31,9 +26,9 @@ std::size_t url_decode(char* value, std::size_t length) {
     if (c == '+') {
       value[out++] = ' ';
       ++in;
-    } else if (c == '%' && in + 2 < length && hex_digit(value[in + 1]) >= 0 &&
-               hex_digit(value[in + 2]) >= 0) {
-      value[out++] = static_cast<char>(hex_digit(value[in + 1]) * 16 + hex_digit(value[in + 2]));
+    } else if (c == '%' && in + 2 < length && core::hex_digit_value(value[in + 1]) >= 0 &&
+               core::hex_digit_value(value[in + 2]) >= 0) {
+      value[out++] = static_cast<char>(core::hex_digit_value(value[in + 1]) * 16 + core::hex_digit_value(value[in + 2]));
       in += 3;
     } else {
       value[out++] = c;

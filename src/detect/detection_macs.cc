@@ -6,30 +6,20 @@
 
 #include "core/config.h"
 #include "core/request_context.h"
+#include "core/text/hex_digit.h"
 #include "detect/detection_codes.h"
 #include "platform/interfaces.h"
 #include "template/state/state_client.h"
 
 namespace orvik::detect {
-namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 platform::MacBytes parse_mac(std::string_view text) {
   platform::MacBytes mac{};
   constexpr std::size_t kTextSize = 17;
   if (text.size() != kTextSize) return {};
   for (std::size_t i = 0; i < mac.size(); ++i) {
     const std::size_t at = i * 3;
-    int hi = hex_digit(text[at]);
-    int lo = hex_digit(text[at + 1]);
+    int hi = core::hex_digit_value(text[at]);
+    int lo = core::hex_digit_value(text[at + 1]);
     if (hi < 0 || lo < 0) return {};
     if (i + 1 < mac.size() && text[at + 2] != ':' && text[at + 2] != '-') return {};
     mac[i] = static_cast<std::uint8_t>(hi << 4 | lo);

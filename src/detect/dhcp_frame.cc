@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "detect/probe_identity.h"
+#include "detect/wire_bytes.h"
 
 namespace orvik::detect {
 namespace {
@@ -28,20 +29,6 @@ constexpr std::size_t kOptions = 240;
 constexpr std::uint8_t kOptionPad = 0;
 constexpr std::uint8_t kOptionOverload = 52;
 constexpr std::uint8_t kOptionEnd = 255;
-
-void put16(std::uint8_t* at, std::uint16_t v) {
-  at[0] = static_cast<std::uint8_t>(v >> 8);
-  at[1] = static_cast<std::uint8_t>(v);
-}
-
-std::uint16_t get16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
-}
-
-std::uint32_t get32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-         static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
-}
 
 std::uint16_t ip_checksum(const std::uint8_t* header, std::size_t size) {
   std::uint32_t sum = 0;
@@ -99,10 +86,7 @@ DiscoverFrame build_dhcp_discover(const platform::MacBytes& mac, std::uint32_t x
   m[0] = 1;  // request
   m[1] = 1;  // Ethernet
   m[2] = 6;
-  m[kXid] = static_cast<std::uint8_t>(xid >> 24);
-  m[kXid + 1] = static_cast<std::uint8_t>(xid >> 16);
-  m[kXid + 2] = static_cast<std::uint8_t>(xid >> 8);
-  m[kXid + 3] = static_cast<std::uint8_t>(xid);
+  put32(m + kXid, xid);
   std::copy(mac.begin(), mac.end(), m + kChaddr);
   std::copy(kMagicCookie.begin(), kMagicCookie.end(), m + kCookie);
 

@@ -12,6 +12,7 @@
 
 #include "detect/detection_codes.h"
 #include "detect/probe_identity.h"
+#include "detect/wire_bytes.h"
 #include "platform/interface_control.h"
 #include "platform/real_network.h"
 #include "platform/unique_fd.h"
@@ -29,20 +30,6 @@ constexpr std::uint16_t kControlMessage = 1;
 constexpr std::uint16_t kStartRequest = 1;
 constexpr std::uint16_t kStartReply = 2;
 constexpr std::size_t kNameFieldSize = 64;
-
-void put16(std::uint8_t* at, std::uint16_t v) {
-  at[0] = static_cast<std::uint8_t>(v >> 8);
-  at[1] = static_cast<std::uint8_t>(v);
-}
-
-void put32(std::uint8_t* at, std::uint32_t v) {
-  put16(at, static_cast<std::uint16_t>(v >> 16));
-  put16(at + 2, static_cast<std::uint16_t>(v));
-}
-
-std::uint16_t get16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
-}
 
 bool set_timeouts(int fd) {
   timeval tv{kPptpTimeoutSeconds, 0};
@@ -89,8 +76,7 @@ PptpRequest build_pptp_start_request() {
 
 bool pptp_reply_counts(std::span<const std::uint8_t> reply) {
   if (reply.size() < kPptpRequestSize) return false;
-  const std::uint32_t cookie = static_cast<std::uint32_t>(get16(reply, 4)) << 16 | get16(reply, 6);
-  return cookie == kMagicCookie && get16(reply, 2) == kControlMessage &&
+  return get32(reply, 4) == kMagicCookie && get16(reply, 2) == kControlMessage &&
          get16(reply, 8) == kStartReply;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text/charset.h"
+#include "core/text/hex_digit.h"
 #include "core/text/console_value.h"
 
 namespace orvik::core {
@@ -22,13 +23,6 @@ constexpr std::size_t kMacBareForm = 12;   // "001122334455"
 constexpr unsigned kGroupAddressBit = 0x01;
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // An optional '-' and at least one digit.
 bool is_number(std::string_view part) {
@@ -63,8 +57,8 @@ std::optional<std::array<unsigned, kMacBytes>> parse_mac(std::string_view text) 
   std::array<unsigned, kMacBytes> bytes{};
   for (std::size_t i = 0; i < kMacBytes; ++i) {
     std::size_t at = i * stride;
-    int high = hex_value(text[at]);
-    int low = hex_value(text[at + 1]);
+    int high = hex_digit_value(text[at]);
+    int low = hex_digit_value(text[at + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     if (stride == 3 && i + 1 < kMacBytes && text[at + 2] != ':') return std::nullopt;
     bytes[i] = static_cast<unsigned>(high * 16 + low);
