@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,11 +32,23 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr unsigned kDiscoveryType = 0x8863;
 constexpr std::uint8_t kPadi = 0x09, kPadr = 0x19, kPadt = 0xa7;
 constexpr int kPeerReadySeconds = 10;
+// A probe still running after a minute is stuck (killed: result -1).
+constexpr int kStuckSeconds = 60;
 
 Bytes from_hex(const std::string& hex) {
   Bytes out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
     out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+std::string to_hex(const Bytes& bytes) {
+  std::string out;
+  char two[3];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(two, sizeof two, "%02x", b);
+    out += two;
+  }
   return out;
 }
 
@@ -97,17 +110,8 @@ class PppoeProbeTest : public NetnsTest {
   CraftedRun run_crafted(unsigned session, std::size_t frames_expected, bool flood = false) {
     CraftedRun run;
     const std::string record = net().work_dir() + "/frames";
-    auto hex = [](const Bytes& b) {
-      std::string s;
-      char two[3];
-      for (auto c : b) {
-        std::snprintf(two, sizeof two, "%02x", c);
-        s += two;
-      }
-      return s;
-    };
-    std::vector<std::string> argv{"python3",   detect_test_file("crafted_pppoe_peer.py"),
-                                  std::string(kIspInterface), record, hex(kCookie), hex(kRelay),
+    std::vector<std::string> argv{"python3",    detect_test_file("crafted_pppoe_peer.py"),
+                                  std::string(kIspInterface), record, to_hex(kCookie), to_hex(kRelay),
                                   std::to_string(session)};
     if (flood) argv.push_back("flood");
     PeerProcess peer = net().start_peer("crafted", argv);
@@ -115,8 +119,7 @@ class PppoeProbeTest : public NetnsTest {
       ADD_FAILURE() << "the crafted peer did not start: " << peer.log();
       return run;
     }
-    // A probe that does not end within a minute is stuck: killed, -1.
-    run.result = net().run_in_device(detect::probe_pppoe, 60);
+    run.result = net().run_in_device(detect::probe_pppoe, kStuckSeconds);
     for (int i = 0; i < 100 && recorded(record).size() < frames_expected; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     run.frames = recorded(record);
@@ -131,7 +134,7 @@ TEST_F(PppoeProbeTest, CompletesDiscoveryWithPppoeServerAndClosesTheSession) {
       "pppoe-server", {"pppoe-server", "-F", "-I", std::string(kIspInterface), "-C", "TestAC", "-S", "internet"});
   ASSERT_TRUE(server.wait_packet_socket(kDiscoveryType, kPeerReadySeconds)) << server.log();
 
-  EXPECT_EQ(net().run_in_device(detect::probe_pppoe), 1);
+  EXPECT_EQ(net().run_in_device(detect::probe_pppoe, kStuckSeconds), 1);
   const std::string console = net().root().console();
   EXPECT_TRUE(contains(console, "Access-Concentrator: TestAC\n")) << console;
   EXPECT_TRUE(contains(console, "Service-Name: internet\n")) << console;
@@ -149,7 +152,7 @@ TEST_F(PppoeProbeTest, CompletesDiscoveryWithPppoeServerAndClosesTheSession) {
 
 // Three attempts of five empty 2-second waits: the only slow case.
 TEST_F(PppoeProbeTest, NobodyAnsweringGivesZero) {
-  EXPECT_EQ(net().run_in_device(detect::probe_pppoe), 0);
+  EXPECT_EQ(net().run_in_device(detect::probe_pppoe, kStuckSeconds), 0);
   const std::string console = net().root().console();
   EXPECT_TRUE(contains(console, "discoveryState = 0\nclose fd due to status error\n")) << console;
   EXPECT_FALSE(contains(console, "init PADR packet")) << console;
