@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "detect/wire_bytes.h"
+
 namespace orvik::detect {
 namespace {
 
@@ -14,18 +16,14 @@ constexpr std::size_t kPadtOwnTags = kHostUniqTagSize + kTagHeaderSize + kPadtFa
 // PADR: an empty Service-Name and the Host-Uniq.
 constexpr std::size_t kPadrOwnTags = kTagHeaderSize + kHostUniqTagSize;
 
-std::uint16_t get16(std::span<const std::uint8_t> p, std::size_t at) {
-  return static_cast<std::uint16_t>(p[at] << 8 | p[at + 1]);
-}
-
-void put16(Frame& f, std::uint16_t v) {
+void append16(Frame& f, std::uint16_t v) {
   f.push_back(static_cast<std::uint8_t>(v >> 8));
   f.push_back(static_cast<std::uint8_t>(v & 0xff));
 }
 
 void put_tag_header(Frame& f, std::uint16_t type, std::size_t length) {
-  put16(f, type);
-  put16(f, static_cast<std::uint16_t>(length));
+  append16(f, type);
+  append16(f, static_cast<std::uint16_t>(length));
 }
 
 void put_host_uniq(Frame& f, std::uint32_t host_uniq) {
@@ -42,11 +40,11 @@ Frame start_frame(const MacBytes& to, const MacBytes& own, std::uint8_t code, st
   f.reserve(kDiscoveryHeaderSize + payload);
   f.insert(f.end(), to.begin(), to.end());
   f.insert(f.end(), own.begin(), own.end());
-  put16(f, kEtherTypeDiscovery);
+  append16(f, kEtherTypeDiscovery);
   f.push_back(kVersionType);
   f.push_back(code);
-  put16(f, session);
-  put16(f, static_cast<std::uint16_t>(payload));
+  append16(f, session);
+  append16(f, static_cast<std::uint16_t>(payload));
   return f;
 }
 
