@@ -131,7 +131,10 @@ TEST(Pages, EachRenderingOfTheSettingsFormIssuesANewToken) {
   std::string token = action_token(first.body, "BAS_ether.htm");
   EXPECT_TRUE(template_::is_token_form(token)) << token;
   EXPECT_EQ(box.setting("ether"), token);
-  EXPECT_EQ(box.setting("timestamp"), token);
+  // The page's last form (Detect, posted to func.cgi) issued the latest token.
+  EXPECT_NE(box.setting("wizard_detwan"), token);
+  EXPECT_TRUE(template_::is_token_form(box.setting("wizard_detwan")));
+  EXPECT_EQ(box.setting("timestamp"), box.setting("wizard_detwan"));
   EXPECT_FALSE(box.exists("/tmp/87654321"));
   EXPECT_NE(first.body.find("<input type=hidden name=submit_flag value=\"ether\">"), std::string::npos);
   EXPECT_NE(first.body.find("ip: \"10.0.0.2\""), std::string::npos);
@@ -158,7 +161,8 @@ TEST(Pages, GuestsGetTheirOwnTokens) {
   EXPECT_TRUE(template_::is_token_form(guest_token)) << guest_token;
   EXPECT_NE(guest_token, "11111111");
   EXPECT_EQ(box.setting("ether"), guest_token);
-  EXPECT_EQ(box.setting("timestamp"), guest_token);
+  EXPECT_EQ(box.setting("timestamp"), box.setting("wizard_detwan"));
+  EXPECT_NE(box.setting("timestamp"), "11111111");
 }
 
 }  // namespace
