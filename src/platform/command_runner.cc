@@ -294,6 +294,51 @@ std::optional<std::string> read_command_output(std::string_view line) {
   return out;
 }
 
+std::optional<std::string> read_argv_output(std::span<const std::string_view> argv) {
+  if (argv.empty()) return std::nullopt;
+  std::vector<std::string> args(argv.begin(), argv.end());
+  std::string out;
+  if (sandboxed()) {
+    journal("read", args, true);
+    int status = simulate_capture("argv", args, out);
+    if (status < 0 || exited_with(status, kCannotStart)) return std::nullopt;
+    return out;
+  }
+
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  Fd read_end(fds[0]);
+  Fd write_end(fds[1]);
+  std::vector<char*> cargv;
+  for (auto& a : args) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  IgnoreInterrupts quiet;
+  pid_t pid = ::fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    default_signals_in_child();
+    int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null_fd >= 0) ::dup2(null_fd, STDIN_FILENO);
+    ::dup2(write_end.get(), STDOUT_FILENO);
+    ::execv(cargv[0], cargv.data());
+    ::_exit(kCannotStart);
+  }
+  write_end.reset();
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(read_end.get(), buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  int status = wait_for(pid);
+  if (status < 0 || (exited_with(status, kCannotStart) && out.empty())) return std::nullopt;
+  return out;
+}
+
 void exec_reboot() {
   if (sandboxed()) {
     std::vector<std::string> cmd{"/sbin/reboot"};

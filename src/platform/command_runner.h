@@ -40,6 +40,12 @@ int run_argv(std::string_view output_path, int flags, std::span<const std::strin
 // nullopt when it cannot be started.
 std::optional<std::string> read_command_output(std::string_view line);
 
+// Runs argv[0] with the rest as arguments, without a shell and with standard
+// input from /dev/null, and returns its standard output; nullopt when it
+// cannot be started. The sandbox journals it as a "read" call with the
+// elements separated by tabs.
+std::optional<std::string> read_argv_output(std::span<const std::string_view> argv);
+
 // Sandbox only: appends one call to <root>/sim/commands.log as "WAY\tPART..."
 // (for device changes made without a command, such as interface flags).
 void journal_call(std::string_view way, std::span<const std::string_view> parts);

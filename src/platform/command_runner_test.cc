@@ -76,6 +76,21 @@ TEST(CommandRunner, ArgvOutputFiles) {
   EXPECT_EQ(WEXITSTATUS(status), 127);
 }
 
+TEST(CommandRunner, ArgvReaderJournalsAsReadAndReturnsTheOutput) {
+  testing::TempRoot root;
+  root.write("/sim/device", kEchoSimulator, true);
+  std::string_view query[] = {"/usr/sbin/vol_id", "-L", "/dev/sda1;reboot\tx"};
+  EXPECT_EQ(read_argv_output(query).value_or("none"), "out:/usr/sbin/vol_id\n");
+  std::string_view missing[] = {"missing-tool", "x"};
+  EXPECT_FALSE(read_argv_output(missing).has_value());  // 127: cannot be started
+  // The simulator gets the elements one by one, as an argv call.
+  EXPECT_EQ(root.read("/sim/args"),
+            "argv|/usr/sbin/vol_id|-L|/dev/sda1;reboot\tx|\nargv|missing-tool|x|\n");
+  EXPECT_EQ(root.read("/sim/commands.log"),
+            "read\t/usr/sbin/vol_id\t-L\t/dev/sda1;reboot\\tx\n"
+            "read\tmissing-tool\tx\n");
+}
+
 TEST(CommandRunner, ArgvKeepsAtMost99Arguments) {
   testing::TempRoot root;
   std::vector<std::string> words{"/bin/tool"};

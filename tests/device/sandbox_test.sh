@@ -47,7 +47,8 @@ content() { if [[ -e $1 ]]; then cat -- "$1"; echo "|"; else echo "<missing>"; f
 
 [[ -x $root/sim/device && -d $root/www && -f $root/etc/config/defaults ]] && ok ||
   fail "make-root: the root lacks sim/device, www/ or the defaults"
-expect "make-root: tmp/ starts empty" "" "$(ls -A "$root/tmp")"
+expect "make-root: tmp/ holds only the USB disk's mount folders" "mnt" "$(ls -A "$root/tmp")"
+expect "make-root: /mnt leads to tmp/mnt inside the root" "$root/tmp/mnt/sda1" "$(realpath "$root/mnt/sda1")"
 expect "make-root: no .keep files copied" "" "$(find "$root" -name .keep)"
 expect "make-root: empty journal" "0" "$(stat -c %s "$root/sim/commands.log")"
 for row in "mtd8 4194304" "mtd10 2621440" "mtd12 524288"; do
@@ -97,6 +98,14 @@ query_cases=(
   read  "ip -6 neigh show"                            "0:$neighbours" "" ""
   shell "ip -6 neigh show > /tmp/ipv6_ip_mac"         "0:"            tmp/ipv6_ip_mac "$neighbours|"
   argv  "/usr/sbin/wlan radio 11a --status"           $'0:ON\n'       "" ""
+  argv  "/bin/df"                                     "0:$(cat "$root/sim/df")"$'\n' "" ""
+  argv  "/usr/sbin/parted -s /dev/sda print noshare"  "0:"            "" ""
+  argv  "/usr/sbin/vol_id -L /dev/sda1"               $'0:ORVIK_USB\n' "" ""
+  argv  "/usr/sbin/vol_id -L /dev/sda2"               $'0:\n'         "" ""
+  argv  "/usr/sbin/vol_id -t /dev/sda2"               $'0:ext4\n'     "" ""
+  argv  "/usr/sbin/vol_id -L /dev/sdb1"               "0:"            "" ""
+  shell "vol_id -t /dev/sda1 > /tmp/vol_type"         "0:"            tmp/vol_type $'vfat\n|'
+  shell "df > /tmp/df_answer"                         "0:"            tmp/df_answer "$(cat "$root/sim/df")"$'\n|'
 )
 for ((i = 0; i < ${#query_cases[@]}; i += 5)); do
   way=${query_cases[i]} line=${query_cases[i + 1]}
@@ -120,7 +129,9 @@ mv "$work/sim-saved"/* "$root/sim/"
 for line in "wlan radio 11g --channel 6 > /tmp/wlan_out" "wlan radio 11b --status > /tmp/wlan_out" \
             "wlan stainfo -v > /tmp/wlan_out" "ip -6 neigh show dev br0 > /tmp/wlan_out" \
             "ip neigh show > /tmp/wlan_out" "ip -6 neigh flush all > /tmp/wlan_out" \
-            "wlan stainfo | grep 02:11 > /tmp/wlan_out"; do
+            "wlan stainfo | grep 02:11 > /tmp/wlan_out" "vol_id -L /dev/../sim/df > /tmp/wlan_out" \
+            "vol_id -L '/dev/sda1;reboot' > /tmp/wlan_out" "parted -s /dev/sda print | grep Table > /tmp/wlan_out" \
+            "parted -s /dev/sda print free > /tmp/wlan_out" "df -h > /tmp/wlan_out"; do
   printf 'seeded' > "$root/tmp/wlan_out"
   sim shell "$line"
   expect "record only: $line" "0::seeded" "$st:$out:$(cat "$root/tmp/wlan_out")"
@@ -181,7 +192,7 @@ expect "nandwrite then nanddump" "0:2621440:Eng-table" \
 # Commands the simulator does not know are recorded only: no output, status
 # 0, and not even their redirection target is touched (tests seed it).
 printf 'seeded' > "$root/tmp/df_out"
-for line in "killall -9 crond" "/sbin/reboot" "df > /tmp/df_out" "cat /proc/net/arp | grep br0" \
+for line in "killall -9 crond" "/sbin/reboot" "du -s /tmp > /tmp/df_out" "cat /proc/net/arp | grep br0" \
             "/bin/echo \$(date) > /tmp/df_out"; do
   sim shell "$line"
   expect "record only: $line" "0::seeded" "$st:$out:$(cat "$root/tmp/df_out")"

@@ -10,13 +10,14 @@ script only gives the command its effect and its output.
 It behaves like the device for the few commands whose effects the program
 reads back: boardinfo, the file commands (echo, cat, rm, sed -i, cp, mv,
 mkdir, touch, tar, dd, md5sum), the flash tools (nanddump, nandwrite,
-mtd write), the test builtin, and the queries of the radio program and the neighbour table
-("wlan radio 11g --status" and the like, "wlan stainfo", "ip -6 neigh
-show"), answered from fixture files in sim/. Every other command, and every
-line using pipes, substitutions, subshells or input redirection, is
-recorded only: no output, status 0, and no file touched (not even the target
-of its redirection, so a test can seed the file that the device program
-would have written).
+mtd write), the test builtin, and the queries of the radio program, the
+neighbour table and the disk tools ("wlan radio 11g --status" and the like,
+"wlan stainfo", "ip -6 neigh show", "df", "parted -s /dev/sda print
+[noshare]", "vol_id [-L|-t] /dev/sda1"), answered from fixture files in
+sim/. Every other command, and every line using pipes, substitutions,
+subshells or input redirection, is recorded only: no output, status 0, and
+no file touched (not even the target of its redirection, so a test can seed
+the file that the device program would have written).
 
 Nothing here runs a host program, signals a process or opens a socket.
 Every path is a device path mapped under the root; a path that would leave
@@ -384,10 +385,11 @@ def options(args, letters):
 
 
 # ---------------------------------------------------------------- queries
-# The radio program and the neighbour table answer from fixture files in
-# sim/: the file's bytes are the output. Only the exact query forms below are
-# answered; every other "wlan" or "ip" command is recorded only, like any
-# unknown command (its redirection target untouched).
+# The radio program, the neighbour table and the disk tools answer from
+# fixture files in sim/: the file's bytes are the output. Only the exact
+# query forms below are answered; every other "wlan", "ip", "df", "parted" or
+# "vol_id" command is recorded only, like any unknown command (its
+# redirection target untouched).
 
 RADIO_BANDS = ("11g", "11a")
 RADIO_QUERIES = {"--status": b"OFF\n",  # a radio that is off
@@ -396,11 +398,14 @@ NEIGHBOUR_WORDS = ("neigh", "neighbor", "neighbour")
 
 
 class Answer:
-    """A query answered by sim/NAME, or by `missing` when there is no file."""
+    """A query answered by sim/NAME, or by `missing` when there is no file.
+    With a key, only the value of the file's KEY=VALUE line is printed,
+    followed by a line feed (nothing when the file has no such line)."""
 
-    def __init__(self, name, missing=b""):
+    def __init__(self, name, missing=b"", key=None):
         self.name = name
         self.missing = missing
+        self.key = key
 
 
 def query_wlan(args):
@@ -421,17 +426,66 @@ def query_ip(args):
     return None
 
 
+# The disk tools answer for devices with a plain kernel name only; the
+# volume tool's plain form prints sim/vol_id-NAME, its -L and -t forms the
+# label and type lines of that file. A device without files has no
+# partition table and no volume (no output).
+DISK_DEVICE_PREFIX = "/dev/"
+VOLUME_KEYS = {"-L": "ID_FS_LABEL", "-t": "ID_FS_TYPE"}
+
+
+def disk_name(device):
+    name = device[len(DISK_DEVICE_PREFIX):] if device.startswith(DISK_DEVICE_PREFIX) else ""
+    if name and all("a" <= c <= "z" or "0" <= c <= "9" for c in name):
+        return name
+    return None
+
+
+def query_df(args):
+    """df (no operands)."""
+    return Answer("df") if args == [] else None
+
+
+def query_parted(args):
+    """parted -s /dev/NAME print [noshare]."""
+    if len(args) in (3, 4) and args[0] == "-s" and args[2] == "print" \
+            and args[3:] in ([], ["noshare"]) and disk_name(args[1]):
+        return Answer("parted-" + disk_name(args[1]) + ("-noshare" if args[3:] else ""))
+    return None
+
+
+def query_vol_id(args):
+    """vol_id [-L|-t] /dev/NAME."""
+    if len(args) == 1 and disk_name(args[0]):
+        return Answer("vol_id-" + disk_name(args[0]))
+    if len(args) == 2 and args[0] in VOLUME_KEYS and disk_name(args[1]):
+        return Answer("vol_id-" + disk_name(args[1]), key=VOLUME_KEYS[args[0]])
+    return None
+
+
 QUERIES = {
     "wlan": query_wlan,
     "ip": query_ip,
+    "df": query_df,
+    "parted": query_parted,
+    "vol_id": query_vol_id,
 }
 
 
 def print_answer(answer, out):
     try:
-        out.write(read_file("/sim/" + answer.name))
+        data = read_file("/sim/" + answer.name)
     except FileNotFoundError:
         out.write(answer.missing)
+        return
+    if answer.key is None:
+        out.write(data)
+        return
+    for line in data.split(b"\n"):
+        key, sep, value = line.partition(b"=")
+        if sep and key == answer.key.encode():
+            out.write(value + b"\n")
+            return
 
 
 # ---------------------------------------------------------------- commands
