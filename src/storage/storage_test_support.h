@@ -3,6 +3,7 @@
 // answers that describe the attached disks.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
