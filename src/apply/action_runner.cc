@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "storage/storage_forms.h"
 #include "template/form_token.h"
 #include "template/strings/language_change.h"
 
@@ -148,8 +149,7 @@ constexpr std::array kOrder{
                           setting_is("agree_collect_TC", "1") ? "boot manully" : "disable");
                 }},
     ApplyAction{22, share_services},
-    // TODO(storage): safe removal of the disks in disk_remove_list.
-    ApplyAction{23, [](const ApplyState&) {}},
+    ApplyAction{23, [](const ApplyState& state) { storage::remove_disks(state.parameters.disk_remove_list); }},
     ApplyAction{25,
                 [](const ApplyState&) {
                   service("/usr/sbin/media-svc", "start");
@@ -160,8 +160,7 @@ constexpr std::array kOrder{
     ApplyAction{27, share_services},
     ApplyAction{28,
                 [](const ApplyState& state) {
-                  // TODO(storage): remove the approved-device record at
-                  // approved_delete_index, renumbering the rest.
+                  storage::delete_approved_device(state.parameters.approved_delete_index);
                   if (setting_is("usb_enableUSB", "1")) share_services(state);
                 }},
     ApplyAction{24, [](const ApplyState&) { service("/usr/sbin/ftp-svc", "start"); }},

@@ -8,6 +8,7 @@
 #include "apply/recovery_forms.h"
 #include "apply/update_forms.h"
 #include "core/config.h"
+#include "storage/storage_forms.h"
 #include "template/strings/language_change.h"
 
 namespace orvik::apply {
@@ -27,7 +28,7 @@ void language_status_form(FieldList fields, int) {
 void speedtest_cancel_form(FieldList, int) { core::config_set("speed_cancel", "1"); }
 
 // TODO(settings handlers): the rows of the Internet, wireless, LAN, service,
-// setup-wizard, operating-mode, password, debug and storage forms enter
+// setup-wizard, operating-mode, password and debug forms enter
 // here, in their places, as their handlers are built.
 constexpr std::array kApplyTable{
     ApplyEntry{"logs_refresh", 0, no_handler},
@@ -70,6 +71,7 @@ constexpr std::array kApplyTable{
     ApplyEntry{"reservation_editnum", 0, reservation_editnum},
     ApplyEntry{"reservation_edit", 12, reservation_edit},
     ApplyEntry{"reservation_del", 12, reservation_del},
+    ApplyEntry{"hdd_download", 0, storage::hdd_download},
     ApplyEntry{"wlacl_add", 0, wlacl_add},
     ApplyEntry{"wlacl_editnum", 0, wlacl_editnum},
     ApplyEntry{"wlacl_edit", 0, wlacl_edit},
@@ -77,7 +79,23 @@ constexpr std::array kApplyTable{
     ApplyEntry{"change_language", 68, no_handler},
     ApplyEntry{"select_language", 0, select_language_form},
     ApplyEntry{"change_multiPPPoE_status", 0, language_status_form},
+    ApplyEntry{"upnp_media", 25, storage::upnp_media},
     ApplyEntry{"upnp_media_scan", 26, no_handler},
+    ApplyEntry{"open_creat_window", 0, storage::open_creat_window},
+    ApplyEntry{"open_browser_window", 0, storage::open_browser_window},
+    ApplyEntry{"browser_open", 0, storage::browser_open},
+    ApplyEntry{"browser_close", 0, storage::browser_close},
+    ApplyEntry{"USB_advanced", 29, storage::usb_advanced},
+    ApplyEntry{"usb_setting", 27, storage::usb_setting},
+    ApplyEntry{"browser_apply", 0, storage::browser_apply},
+    ApplyEntry{"sharefolder_creat", 22, storage::sharefolder_creat},
+    ApplyEntry{"sharefolder_edit", 22, storage::sharefolder_edit},
+    ApplyEntry{"sharefolder_delete", 22, storage::sharefolder_delete},
+    ApplyEntry{"usb_approved_add", 27, storage::usb_approved_add},
+    ApplyEntry{"usb_approved_del", 28, storage::usb_approved_del},
+    ApplyEntry{"disk_remove", 23, storage::disk_remove},
+    ApplyEntry{"file_browser_open", 0, storage::file_browser_open},
+    ApplyEntry{"iTunes_allow_control", 30, storage::itunes_allow_control},
     ApplyEntry{"traffic_reset", 33, no_handler},
     ApplyEntry{"collect_log", 58, no_handler},
     ApplyEntry{"apply_vlan", 64, apply_vlan},

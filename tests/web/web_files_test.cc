@@ -49,6 +49,11 @@ constexpr std::string_view kFormsNotYetBuilt[] = {
 constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset",
     "upnp_media_scan", "vlan_add",
+    // The storage forms, until the storage pages post them.
+    "hdd_download", "upnp_media", "open_creat_window", "open_browser_window", "browser_open",
+    "browser_close", "USB_advanced", "usb_setting", "browser_apply", "sharefolder_creat",
+    "sharefolder_edit", "sharefolder_delete", "usb_approved_add", "usb_approved_del",
+    "disk_remove", "file_browser_open", "iTunes_allow_control",
 };
 constexpr std::string_view kFunctionsWithoutAPage[] = {
     "access_file", "auto_detwan", "ca_http_header", "cat_rm_file",
