@@ -145,13 +145,9 @@ TEST_F(PppoeProbeTest, CompletesDiscoveryWithPppoeServerAndClosesTheSession) {
   EXPECT_TRUE(contains(console, "discoveryState = 3\n")) << console;
   EXPECT_TRUE(contains(console, "init_PADT packet size = ")) << console;
   EXPECT_TRUE(server.running()) << server.log();
-  // The probe is done once the PADT is sent; the server logs it when it
-  // gets to it.
-  const std::string farewell = "Complete the PPPoE Discovery handshake process, Bye Bye ^_^V !";
-  for (int i = 0; i < 250 && !contains(server.log(), "PADT: Generic-Error: " + farewell); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  server.stop();
-  EXPECT_TRUE(contains(server.log(), "PADT: Generic-Error: " + farewell)) << server.log();
+  // Whether the server itself logs our PADT depends on a race inside it
+  // (its session helper exits at once here, for want of PPP), so the PADT's
+  // bytes are checked against the crafted peer below instead.
 }
 
 // Three attempts of five empty 2-second waits: the only slow case.
