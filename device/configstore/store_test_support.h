@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "configstore.h"
 
@@ -83,6 +84,20 @@ class StoreTest : public ::testing::Test {
     std::ifstream in(host(device_path), std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The file's lines without their line feeds; none when it does not exist.
+  std::vector<std::string> lines_of(std::string_view device_path) const {
+    std::vector<std::string> out;
+    std::string text = read(device_path).value_or("");
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
   }
 
   std::string root_;

@@ -77,19 +77,6 @@ class DiskTest : public configstore::testing::StoreTest {
     write("/sim/statfs", old + "/mnt/" + name + " type=" + type + " bsize=4096 blocks=1000 bavail=512\n");
   }
 
-  std::vector<std::string> lines_of(std::string_view device_path) const {
-    std::vector<std::string> out;
-    std::string text = read(device_path).value_or("");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return out;
-  }
-
   void set(std::string_view key, std::string_view value) const { core::config_set(key, value); }
 };
 

@@ -47,20 +47,6 @@ class LanguageTest : public configstore::testing::StoreTest {
 
   std::string setting(std::string_view key) const { return std::string(core::config_get(key)); }
   void set(std::string_view key, std::string_view value) const { core::config_set(key, value); }
-
- private:
-  std::vector<std::string> lines_of(std::string_view device_path) const {
-    std::vector<std::string> out;
-    std::string text = read(device_path).value_or("");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return out;
-  }
 };
 
 }  // namespace orvik::template_::testing
