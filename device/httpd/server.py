@@ -100,7 +100,12 @@ class CgiHandler(BaseHTTPRequestHandler):
         if raw.startswith(b"http://") or raw.startswith(b"https://"):
             raw = b"/" + raw.split(b"/", 3)[3] if raw.count(b"/") >= 3 else b"/"
         path, question, query = raw.partition(b"?")
-        script = b"/www" + urllib.parse.unquote_to_bytes(path)
+        if path[:7].lower() == b"/shares":
+            # Share paths are handed over as the browser sent them, %-escapes
+            # and all: the program decodes them once, itself.
+            script = path
+        else:
+            script = b"/www" + urllib.parse.unquote_to_bytes(path)
         if b"\0" in script:
             return None
         options = self.server.options

@@ -302,6 +302,9 @@ expect "server: a bare '?' gives an empty QUERY_STRING" "QUERY_STRING=" \
 expect "server: POST body and SOAP, cookie, authorization headers" \
   "$(env_block $'SCRIPT_FILENAME=/www/soap\nQUERY_STRING unset\nREQUEST_METHOD=POST\nCONTENT_LENGTH=5\nSOAP_ACTION="urn:TARVONE-ROUTER:service:DeviceInfo:1#GetInfo"\nHTTP_COOKIE=jwt_local=abc\nHTTP_AUTHORIZATION=Basic YWRtaW46cGFzc3dvcmQ=\nREMOTE_ADDR=127.0.0.1\nORVIK_ROOT='"$root" "hello")" \
   "$(http 'POST /soap HTTP/1.0\r\nContent-Length: 5\r\nSOAPAction: "urn:TARVONE-ROUTER:service:DeviceInfo:1#GetInfo"\r\nCookie: jwt_local=abc\r\nAuthorization: Basic YWRtaW46cGFzc3dvcmQ=\r\n\r\nhello')"
+expect "server: share paths are passed without /www and still %-escaped" \
+  "SCRIPT_FILENAME=/shares/My%20Music/a%25b.mp3" \
+  "$(http 'GET /shares/My%20Music/a%25b.mp3?x HTTP/1.0\r\n\r\n' | grep SCRIPT_FILENAME)"
 for method in HEAD PUT DELETE FOO; do
   expect "server: $method reaches the program" "REQUEST_METHOD=$method" \
     "$(http "$method /x.htm HTTP/1.0\r\n\r\n" | grep REQUEST_METHOD)"

@@ -27,6 +27,7 @@
 #include "platform/console.h"
 #include "platform/paths.h"
 #include "soap/soap_dispatch.h"
+#include "storage/share_browse.h"
 #include "template/state/state_client.h"
 
 namespace orvik::core {
@@ -315,9 +316,15 @@ void handle_http_request(std::string script_path, std::optional<std::string> que
     drain_body(in);
     bool allowed = (!ctx.foreign_request && ctx.shares_lan_allowed && ctx.effective_port == "80") ||
                    (ctx.shares_internet_allowed && ctx.effective_port == ctx.shares_internet_port);
-    // TODO(share browsing): when allowed, hand over to remote share browsing.
-    (void)allowed;
-    send_no_shares_page(out);
+    if (!allowed) {
+      send_no_shares_page(out);
+      return;
+    }
+    storage::browse_shares({.host = host ? std::optional<std::string_view>(*host) : std::nullopt,
+                            .script_path = ctx.script_path,
+                            .authorization = ctx.authorization.value_or(""),
+                            .foreign = ctx.foreign_request},
+                           out);
     return;
   }
 

@@ -107,6 +107,24 @@ std::string escape_html_text_nbsp(std::string_view text) {
   return encode(text, kHtmlNbspReplacements, kEscapedTextMax);
 }
 
+std::string escape_url_path(std::string_view text) {
+  constexpr std::string_view kEscaped = "#%<>()\"'&?";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (kEscaped.find(c) == std::string_view::npos) {
+      out += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  }
+  return out;
+}
+
 std::string unescape_html_text(std::string_view text) {
   return decode(text.substr(0, kUnescapeInputMax), kHtmlUnescapes, kUnescapeInputMax);
 }

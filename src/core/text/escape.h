@@ -32,6 +32,11 @@ std::string escape_html_text(std::string_view text);
 // As escape_html_text, and a blank becomes "&nbsp;".
 std::string escape_html_text_nbsp(std::string_view text);
 
+// For a path or name placed in a link: '#', '%', '<', '>', '(', ')', '"',
+// '\'', '&' and '?' written as '%' and two upper-case hexadecimal digits
+// ('?' too: it would end the path of the link).
+std::string escape_url_path(std::string_view text);
+
 // Reverse of the page scripts' escaping of form input, on at most
 // kUnescapeInputMax characters: "&lt;", "&gt;", "&#40;", "&#41;", "&#34;",
 // "&#35;", "&#38;", "&#39;" become their characters; every other '&' stays.

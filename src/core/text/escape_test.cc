@@ -32,6 +32,13 @@ TEST(EscapeHtmlText, NbspVariantAlsoReplacesBlanks) {
   EXPECT_EQ(escape_html_text_nbsp("tab\there"), "tab\there");
 }
 
+TEST(EscapeUrlPath, LinkBreakingCharactersBecomePercentEscapes) {
+  EXPECT_EQ(escape_url_path("My Music/a#1 (live) 100%.mp3"), "My Music/a%231 %28live%29 100%25.mp3");
+  EXPECT_EQ(escape_url_path("\"><img src=x onerror='y'>&"), "%22%3E%3Cimg src=x onerror=%27y%27%3E%26");
+  EXPECT_EQ(escape_url_path("what?.txt"), "what%3F.txt");
+  EXPECT_EQ(escape_url_path("plain/name.txt"), "plain/name.txt");
+}
+
 TEST(EscapeScriptText, Replacements) {
   const Row rows[] = {
       {"a\\b", "a\\\\b"},
