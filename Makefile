@@ -18,12 +18,18 @@ build:
 run: build
 	@# A new root has its WAN cable plugged in (tmp/port_status), as a router
 	@# on a desk would; remove the file to see the pages without a link.
-	@[ -d $(BUILD)/device/sim ] || { device/make-root $(BUILD)/device && echo 1 > $(BUILD)/device/tmp/port_status; }
+	@# It also shares three folders of the plugged-in USB disk (browse them at
+	@# /shares; Documents asks for the login).
+	@[ -d $(BUILD)/device/sim ] || { device/make-root $(BUILD)/device && echo 1 > $(BUILD)/device/tmp/port_status && \
+	  n=0 && for share in 'Music*/Music*0*0' 'Photos*/Photos*0*0' 'Documents*/Documents*1*0'; do \
+	    printf '%s*ORVIK_USB*Orvik    Flash Disk*07A1B2C3D4E5F601*1\n' "$$share" | \
+	      ORVIK_ROOT=$(BUILD)/device $(BUILD)/bin/orvik-config set shared_usb_folder$$n - && n=$$((n + 1)); \
+	  done && ORVIK_ROOT=$(BUILD)/device $(BUILD)/bin/orvik-config commit; }
 	@# The settings of a kept root stay; its web pages are made anew from www/.
 	@rm -rf $(BUILD)/device/www.new && python3 www/assemble.py www $(BUILD)/device/www.new && \
 	  rm -rf $(BUILD)/device/www && mv $(BUILD)/device/www.new $(BUILD)/device/www
 	@echo "Orvik router back end: http://127.0.0.1:$(PORT)/  (login: admin / password)"
-	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT) --client-addr 192.168.1.2
+	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT) --client-addr 192.168.1.2 --router-port 80
 
 reset:
 	rm -rf $(BUILD)/device

@@ -125,7 +125,11 @@ class CgiHandler(BaseHTTPRequestHandler):
         for header, variable in HEADER_VARIABLES:
             value = self.headers.get(header)
             if value is not None:
+                if header == "Host" and options.router_port:
+                    value = router_host(value, options.router_port)
                 env[variable.encode()] = value.encode("iso-8859-1")
+        if options.router_port:
+            env[b"SERVER_PORT"] = str(options.router_port).encode()
         cookies = self.headers.get_all("Cookie")
         if cookies:
             env[b"HTTP_COOKIE"] = "; ".join(cookies).encode("iso-8859-1")
@@ -220,6 +224,14 @@ class CgiHandler(BaseHTTPRequestHandler):
             status.decode("ascii", "replace"), (time.monotonic() - started) * 1000))
 
 
+def router_host(host, port):
+    """The Host header as a browser reaching the router's port would send it."""
+    name, colon, tail = host.rpartition(":")
+    if not colon or not tail.isdigit():
+        name = host
+    return name if port == 80 else "%s:%d" % (name, port)
+
+
 def feed(pipe, body):
     """Writes the body to the program; it may stop reading early."""
     try:
@@ -294,6 +306,9 @@ def main():
     parser.add_argument("--cgi", required=True, help="the CGI program to run per request")
     parser.add_argument("--client-addr", help="REMOTE_ADDR to pass instead of the peer's "
                         "address, e.g. 192.168.1.2 to pose as a LAN client")
+    parser.add_argument("--router-port", type=int, help="the port the program is told the "
+                        "request reached (SERVER_PORT and the Host header's port), e.g. 80 "
+                        "as for a browser on the LAN, which share browsing requires")
     options = parser.parse_args()
     root = os.path.realpath(options.root)
     if not os.path.isdir(os.path.join(root, "www")):
