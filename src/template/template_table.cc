@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "storage/storage_page_functions.h"
 #include "template/config_functions.h"
 #include "template/detection_functions.h"
 #include "template/firmware_functions.h"
@@ -116,6 +117,19 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"multipppoe_items", multipppoe_items},
     // Further forms of a page.
     {"form_submit", form_submit},
+    // USB storage pages.
+    {"show_tree", storage::show_tree},
+    {"show_available_devices", storage::show_available_devices},
+    {"show_approved_devices", storage::show_approved_devices},
+    {"show_usb_fileder_items", storage::show_usb_fileder_items},
+    {"show_usbDevice", storage::show_usbDevice},
+    {"change_folder_path", storage::change_folder_path},
+    {"change_folder_path_fstype", storage::change_folder_path_fstype},
+    {"show_devices", storage::show_devices},
+    {"check_path", storage::check_path},
+    {"stowcloud_radio", storage::stowcloud_radio},
+    {"display_iTunes", storage::display_iTunes},
+    {"itunes_open_flag", storage::itunes_open_flag},
 });
 
 static_assert(follows_name_order(kTemplateFunctions),
