@@ -8,14 +8,13 @@
 #include "apply/lists/form_support.h"
 #include "apply/lists/list_records.h"
 #include "core/config.h"
+#include "storage/device_approval.h"
 #include "storage/form_refusal.h"
 #include "storage/partition_scan.h"
 #include "storage/storage_forms.h"
 
 namespace orvik::storage {
 namespace {
-
-constexpr std::string_view kApprovedList = "USB_approved_device";
 
 // The record text after its first field.
 std::string_view after_label(std::string_view record) {
@@ -33,14 +32,14 @@ void usb_approved_add(FieldList fields, int action) {
     if (p.serial.find(*serial) == std::string::npos) continue;
     const std::string identity = p.vendor_model + '*' + format_capacity(p.disk_size_mib) + '*' + p.serial;
     const std::string record = p.label + '*' + identity;
-    const int length = apply::list_length(kApprovedList);
+    const int length = apply::list_length(kApprovedDeviceList);
     for (int n = 1; n <= length; ++n) {
-      if (after_label(apply::list_row(kApprovedList, n)) == identity) {
-        apply::list_set(kApprovedList, n, record);
+      if (after_label(apply::list_row(kApprovedDeviceList, n)) == identity) {
+        apply::list_set(kApprovedDeviceList, n, record);
         return;
       }
     }
-    if (apply::list_append(kApprovedList, record) < 0) drop_action(action);
+    if (apply::list_append(kApprovedDeviceList, record) < 0) drop_action(action);
     return;
   }
   drop_action(action);
@@ -50,14 +49,14 @@ void usb_approved_del(FieldList fields, int action) {
   const auto item = apply::form_value("select_approved_item", fields);
   if (!item) return drop_action(action);
   const auto row = apply::row_number(item);
-  if (!row || !apply::rows_in_list(kApprovedList, *row)) return refuse(action);
+  if (!row || !apply::rows_in_list(kApprovedDeviceList, *row)) return refuse(action);
   apply::apply_state().parameters.approved_delete_index = std::string(*item);
 }
 
 void delete_approved_device(std::string_view index_text) {
   const auto row = apply::row_number(index_text);
-  if (!row || !apply::rows_in_list(kApprovedList, *row)) return;
-  apply::list_remove(kApprovedList, *row, 1);
+  if (!row || !apply::rows_in_list(kApprovedDeviceList, *row)) return;
+  apply::list_remove(kApprovedDeviceList, *row, 1);
 }
 
 }  // namespace orvik::storage

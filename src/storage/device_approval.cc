@@ -10,14 +10,13 @@ namespace {
 
 constexpr std::string_view kAccessSetting = "usb_enableUSB";
 constexpr std::string_view kAccessOpen = "0";
-constexpr std::string_view kApprovedList = "USB_approved_device";
 
 }  // namespace
 
 bool device_blocked(const PartitionInfo& partition) {
   if (core::config_get(kAccessSetting) == kAccessOpen) return false;
   for (int n = 1;; ++n) {
-    const std::string_view record = core::config_get(std::string(kApprovedList) + std::to_string(n));
+    const std::string_view record = core::config_get(std::string(kApprovedDeviceList) + std::to_string(n));
     if (record.empty()) return true;
     const std::size_t star = record.rfind('*');
     if (star != std::string_view::npos && record.substr(star + 1) == partition.serial) return false;

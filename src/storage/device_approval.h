@@ -4,11 +4,16 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "storage/partition_scan.h"
 
 namespace orvik::storage {
+
+// Approved device records: "USB_approved_device<n>" from 1, dense, each
+// "label*vendor-model*capacity*serial".
+inline constexpr std::string_view kApprovedDeviceList = "USB_approved_device";
 
 // False when access is open to every device or the partition's serial
 // number ends one of the "USB_approved_device<n>" records; true otherwise.

@@ -7,6 +7,7 @@
 
 #include "core/config.h"
 #include "core/text/escape.h"
+#include "storage/device_approval.h"
 #include "storage/partition_scan.h"
 #include "storage/storage_page_functions.h"
 #include "storage/storage_page_text.h"
@@ -17,15 +18,6 @@ namespace {
 
 using core::escape_html_text;
 using template_::write_text;
-
-constexpr std::string_view kApprovedList = "USB_approved_device";
-
-// "/dev/sda1" and "/dev/sda" both name disk "/dev/sda".
-constexpr std::size_t kDiskPathLength = 8;
-
-std::string_view disk_of(const PartitionInfo& p) {
-  return std::string_view(p.device_path).substr(0, kDiskPathLength);
-}
 
 // A partition, or a disk whose only record is its own (one without
 // partitions).
@@ -87,7 +79,7 @@ void show_available_devices(std::FILE* out, TemplateArgs) {
 void show_approved_devices(std::FILE* out, TemplateArgs) {
   std::size_t rows = 0;
   for (int n = 1;; ++n) {
-    const std::string record(core::config_get(std::string(kApprovedList) + std::to_string(n)));
+    const std::string record(core::config_get(std::string(kApprovedDeviceList) + std::to_string(n)));
     if (record.empty()) break;
     const std::optional<ApprovedDevice> device = split_approved(record);
     if (!device) continue;

@@ -18,9 +18,6 @@ namespace {
 using core::escape_html_text;
 using template_::write_text;
 
-// "/dev/sda1" and "/dev/sda2" lie on disk "/dev/sda".
-constexpr std::size_t kDiskPathLength = 8;
-
 // "var sda_U<k>=\"<mount point>*<letter>[*<type>]\";" per partition, then
 // the count.
 void write_mount_points(std::FILE* out, bool with_fs_type) {
@@ -49,7 +46,7 @@ void show_devices(std::FILE* out, TemplateArgs) {
   std::string_view previous_disk;
   for (std::size_t k = 0; k < listed.size(); ++k) {
     const PartitionInfo& p = listed[k];
-    const std::string_view disk = std::string_view(p.device_path).substr(0, kDiskPathLength);
+    const std::string_view disk = disk_of(p);
     const bool further = k > 0 && disk == previous_disk;
     if (!further) ++disks;
     previous_disk = disk;
