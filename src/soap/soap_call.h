@@ -26,6 +26,9 @@ using SoapHandler = void (*)(SoapCall& call);
 enum class Needs {
   nothing,
   transaction,  // an open configuration transaction; otherwise 501, nothing changed
+  // Also an open transaction, but the handler checks it and writes the
+  // refusal itself (one that names the action differently).
+  transaction_in_handler,
 };
 
 // One action of a service. A row without a handler belongs to a service

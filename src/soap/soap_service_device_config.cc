@@ -5,50 +5,51 @@
 #include <array>
 
 #include "soap/soap_services.h"
+#include "soap/soap_device_config.h"
 #include "soap/soap_login.h"
 #include "soap/soap_transaction.h"
 
 namespace orvik::soap {
 namespace {
 
-// TODO(DeviceConfig service): the other handlers; a row without one answers
-// 404. SetUserOptionsTC's refusal outside a transaction names
-// "SetUserOptionsTandC" under DeviceConfig: its handler will check itself.
+// SetUserOptionsTC checks the transaction itself: its refusal names
+// "SetUserOptionsTandC" under DeviceConfig, whichever service was called.
+// Rows without a handler answer as unknown actions do (404).
 constexpr std::array<SoapAction, 49> kActions{{
     {"ConfigurationStarted", false, Needs::nothing, configuration_started},
     {"ConfigurationFinished", false, Needs::transaction, configuration_finished},
-    {"SetEnable", false, Needs::transaction, nullptr},
-    {"Reboot", false, Needs::nothing, nullptr},
-    {"SetGUILanguage", false, Needs::nothing, nullptr},
-    {"SetConfiguration", true, Needs::transaction, nullptr},
-    {"Loaddefault", false, Needs::transaction, nullptr},
-    {"SetTimeZone", false, Needs::transaction, nullptr},
-    {"SetFirmware", true, Needs::transaction, nullptr},
-    {"SetBlockSiteEnable", false, Needs::transaction, nullptr},
-    {"SetBlockSiteName", false, Needs::transaction, nullptr},
-    {"AddStaticRoute", false, Needs::nothing, nullptr},
-    {"DelStaticRoute", false, Needs::nothing, nullptr},
-    {"GetStaticRouteTbl", false, Needs::nothing, nullptr},
+    {"SetEnable", false, Needs::transaction, set_enable},
+    {"Reboot", false, Needs::nothing, reboot},
+    {"SetGUILanguage", false, Needs::nothing, set_gui_language},
+    {"SetConfiguration", true, Needs::transaction, set_configuration},
+    {"Loaddefault", false, Needs::transaction, load_default},
+    {"SetTimeZone", false, Needs::transaction, set_time_zone},
+    {"SetFirmware", true, Needs::transaction, set_firmware},
+    {"SetBlockSiteEnable", false, Needs::transaction, set_block_site_enable},
+    {"SetBlockSiteName", false, Needs::transaction, set_block_site_name},
+    {"AddStaticRoute", false, Needs::nothing, add_static_route},
+    {"DelStaticRoute", false, Needs::nothing, del_static_route},
+    {"GetStaticRouteTbl", false, Needs::nothing, get_static_route_tbl},
     {"EnableTrafficMeter", false, Needs::nothing, nullptr},
     {"GetTrafficMeterEnabled", false, Needs::nothing, nullptr},
     {"SetTrafficMeterOptions", false, Needs::nothing, nullptr},
     {"GetTrafficMeterOptions", false, Needs::nothing, nullptr},
-    {"GetInfo", false, Needs::nothing, nullptr},
-    {"GetTimeZoneInfo", false, Needs::nothing, nullptr},
-    {"GetConfigInfo", false, Needs::nothing, nullptr},
-    {"GetBlockSiteInfo", false, Needs::nothing, nullptr},
+    {"GetInfo", false, Needs::nothing, get_info},
+    {"GetTimeZoneInfo", false, Needs::nothing, get_time_zone_info},
+    {"GetConfigInfo", false, Needs::nothing, get_config_info},
+    {"GetBlockSiteInfo", false, Needs::nothing, get_block_site_info},
     {"GetTrafficMeterStatistics", false, Needs::nothing, nullptr},
-    {"GetCheckNewFirmwareResult", false, Needs::nothing, nullptr},
-    {"CheckNewFirmware", false, Needs::nothing, nullptr},
-    {"CheckAppNewFirmware", false, Needs::nothing, nullptr},
-    {"UpdateNewFirmware", false, Needs::nothing, nullptr},
-    {"ResetToFactoryDefault", false, Needs::nothing, nullptr},
+    {"GetCheckNewFirmwareResult", false, Needs::nothing, get_check_new_firmware_result},
+    {"CheckNewFirmware", false, Needs::nothing, check_new_firmware},
+    {"CheckAppNewFirmware", false, Needs::nothing, check_app_new_firmware},
+    {"UpdateNewFirmware", false, Needs::nothing, update_new_firmware},
+    {"ResetToFactoryDefault", false, Needs::nothing, reset_to_factory_default},
     {"IsDLNASupported", false, Needs::nothing, nullptr},
     {"IsDLNAEnabled", false, Needs::nothing, nullptr},
     {"SetDLNAStatus", false, Needs::transaction, nullptr},
-    {"UpdateAdminPassword", false, Needs::transaction, nullptr},
-    {"GetSecurityQuestions", false, Needs::nothing, nullptr},
-    {"RecoverAdminPassword", false, Needs::nothing, nullptr},
+    {"UpdateAdminPassword", false, Needs::transaction, update_admin_password},
+    {"GetSecurityQuestions", false, Needs::nothing, get_security_questions},
+    {"RecoverAdminPassword", false, Needs::nothing, recover_admin_password},
     {"GetQoSEnableStatus", false, Needs::nothing, nullptr},
     {"SetQoSEnableStatus", false, Needs::transaction, nullptr},
     {"GetBandwidthControlEnableStatus", false, Needs::nothing, nullptr},
@@ -61,9 +62,9 @@ constexpr std::array<SoapAction, 49> kActions{{
     {"DeleteQoSRule", false, Needs::transaction, nullptr},
     {"SOAPLogin", false, Needs::nothing, soap_login},
     {"SOAPLogout", false, Needs::nothing, soap_logout},
-    {"GetGUILanguage", false, Needs::nothing, nullptr},
-    {"WebLogout", false, Needs::nothing, nullptr},
-    {"SetUserOptionsTC", false, Needs::transaction, nullptr},
+    {"GetGUILanguage", false, Needs::nothing, get_gui_language},
+    {"WebLogout", false, Needs::nothing, web_logout},
+    {"SetUserOptionsTC", false, Needs::transaction_in_handler, set_user_options_tc},
 }};
 
 }  // namespace

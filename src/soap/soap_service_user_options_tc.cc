@@ -2,14 +2,16 @@
 // DeviceConfig's action of that name).
 #include <array>
 
+#include "soap/soap_device_config.h"
 #include "soap/soap_services.h"
 
 namespace orvik::soap {
 namespace {
 
-// TODO(UserOptionsTC service): the handlers; until then every row answers 404.
+// The handler checks the transaction itself (its refusal names the action
+// as DeviceConfig knows it).
 constexpr std::array<SoapAction, 1> kActions{{
-    {"SetUserOptionsTC", false, Needs::transaction, nullptr},
+    {"SetUserOptionsTC", false, Needs::transaction_in_handler, set_user_options_tc},
 }};
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(SoapServices, EveryRowAgainstTheList) {
       const SoapAction& row = services[s].actions[a];
       EXPECT_EQ(row.name, listed[a].name) << services[s].name << " row " << a;
       EXPECT_EQ(row.upload, listed[a].upload) << row.name;
-      EXPECT_EQ(row.needs == Needs::transaction, listed[a].transaction) << row.name;
+      EXPECT_EQ(row.needs != Needs::nothing, listed[a].transaction) << row.name;
     }
     total += listed.size();
   }
