@@ -47,13 +47,9 @@ constexpr std::string_view kFormsNotYetBuilt[] = {
 // the page of its area. Everything else the program can do must be reachable
 // from some page.
 constexpr std::string_view kFormsWithoutAPage[] = {
-    "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset",
-    "upnp_media_scan", "vlan_add",
-    // The storage forms, until the storage pages post them.
-    "hdd_download", "upnp_media", "open_creat_window", "open_browser_window", "browser_open",
-    "browser_close", "USB_advanced", "usb_setting", "browser_apply", "sharefolder_creat",
-    "sharefolder_edit", "sharefolder_delete", "usb_approved_add", "usb_approved_del",
-    "disk_remove", "file_browser_open", "iTunes_allow_control",
+    "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
+    // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
+    "hdd_download",
 };
 constexpr std::string_view kFunctionsWithoutAPage[] = {
     "access_file", "auto_detwan", "ca_http_header", "cat_rm_file",
@@ -62,7 +58,9 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     "detftp_valid", "echo_set", "get_wifi_pwd", "hijack_logo_title",
     "new_hijack_flow_head", "nobody_header", "nohelp_header", "noload_header",
     "noload_target_header", "password_convert", "string_warning",
-    "top_body_header", "top_default_select_language", "usb_browser_header",
+    "top_body_header", "top_default_select_language",
+    // The share-kind radios, until the printer and vault pages they link to are written.
+    "stowcloud_radio",
 };
 
 // Arguments that name a language string rather than a text.
@@ -123,6 +121,10 @@ const NameRule kNameRules[] = {
     {"currentsetting.htm", {"currentsetting.htm"}},
     {"debuginfo.htm", {"debuginfo.htm"}},
 };
+
+// Paths the program answers itself rather than from a file of www/: links
+// to them need no file.
+constexpr std::string_view kProgramPaths[] = {"/shares"};
 
 const fs::path kSource = fs::path(ORVIK_SOURCE_DIR) / "www";
 
@@ -524,6 +526,10 @@ TEST(WebFiles, LinksNameExistingFiles) {
     for (auto it = std::sregex_iterator(plain.begin(), plain.end(), link); it != std::sregex_iterator(); ++it) {
       std::string target = (*it)[1].str();
       if (target.empty() || target == "/" || target.starts_with('#') || contains(target, ":")) continue;
+      const bool program_path = std::any_of(std::begin(kProgramPaths), std::end(kProgramPaths), [&](std::string_view p) {
+        return target.starts_with(p) && (target.size() == p.size() || target[p.size()] == '/');
+      });
+      if (program_path) continue;
       // A link inside the help folder is relative to it.
       std::string base = file.name.find('/') != std::string::npos && !target.starts_with('/')
                              ? file.name.substr(0, file.name.rfind('/') + 1)

@@ -14,7 +14,8 @@ var PAGE_OF = {
   internet: "BAS_ether.htm", no_internet: "BAS_ether.htm", ether: "BAS_ether.htm",
   "static": "STR_routes.htm", forwarding_triggering: "FW_forward.htm", vlan: "VLAN_iptv.htm",
   block_site: "BKS_keyword.htm", block_services: "BKS_service.htm", ipmac: "LAN_lan.htm",
-  language: "LANG_language.htm"
+  language: "LANG_language.htm",
+  stowline: "USB_basic.htm", usb_adv: "USB_basic.htm", usb_set: "USB_advanced.htm", media: "USB_media.htm"
 };
 
 // The content frame, or this window when the page is shown on its own.
