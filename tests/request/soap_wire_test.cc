@@ -223,3 +223,41 @@ TEST(SoapWire, SmartWizardDetectionNamesTheConnectionTypeInsideATransaction) {
 
 }  // namespace
 }  // namespace orvik::test
+
+namespace orvik::test {
+namespace {
+
+// DeviceConfig over the wire: a setter inside a transaction and the getter
+// that reads it back, the backup the app saves, and its restore.
+TEST(SoapWire, DeviceConfigTimeZoneAndBackup) {
+  Sandbox box;
+  box.set("extender_mode", "0");
+  box.set_uptime(5000);
+  WebServer server(box.root());
+  ASSERT_NE(server.port(), 0) << "the development web server did not start";
+  WireClient app(server.port());
+  ASSERT_EQ(app.login("password").code(), "000");
+
+  EXPECT_EQ(app.call("DeviceConfig", "SetTimeZone", "<NewTimeZone>+8</NewTimeZone><NewDaylightSaving>0</NewDaylightSaving>")
+                .code(),
+            "501");
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationStarted", "").code(), "000");
+  EXPECT_EQ(app.call("DeviceConfig", "SetTimeZone", "<NewTimeZone>+8</NewTimeZone><NewDaylightSaving>0</NewDaylightSaving>")
+                .code(),
+            "000");
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationFinished", "<NewStatus>ChangesApplied</NewStatus>").code(), "000");
+  Answer a = app.call("DeviceConfig", "GetTimeZoneInfo", "");
+  EXPECT_NE(a.raw.find("    <NewTimeZone>+8</NewTimeZone>\r\n"), std::string::npos) << a.raw;
+
+  a = app.call("DeviceConfig", "GetConfigInfo", "");
+  ASSERT_EQ(a.code(), "000") << a.raw.substr(0, 400);
+  const auto start = a.raw.find("<NewConfigFile>") + 15;
+  const std::string backup = a.raw.substr(start, a.raw.find("</NewConfigFile>") - start);
+  box.set("time_zone", "GMT+1");
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationStarted", "").code(), "000");
+  EXPECT_EQ(app.call("DeviceConfig", "SetConfiguration", "<NewConfigFile>" + backup + "</NewConfigFile>").code(), "000");
+  EXPECT_EQ(box.setting("time_zone"), "GMT-8");
+}
+
+}  // namespace
+}  // namespace orvik::test
