@@ -159,7 +159,12 @@ test("storage: the drive's partitions, a share chosen in the folder browser, cha
                  `U: /Music Music All - no password Admin ORVIK_USB ${DISK}`);
     assert.equal(setting("shared_usb_folder0"), `Music*/Music*0*1*ORVIK_USB*${STORED_DISK}*${SERIAL}*1`);
     assert.equal(await usb.locator("#rows tr.fixed").count(), 2, "the drive's root is still not shared");
-    await screenshot(page, "usb-storage.png");
+    if (SCREENSHOTS) {
+      await usb.locator("#saved_note.shown").waitFor({ state: "hidden" });
+      await usb.locator("#list_panel").scrollIntoViewIfNeeded();
+      await page.waitForTimeout(300); // the note fades out
+      await screenshot(page, "usb-storage.png");
+    }
 
     // A folder the drive does not have: the router makes no share, and the
     // editor comes back with what was typed and the reason.
