@@ -17,6 +17,7 @@ const ROOT = process.env.ORVIK_ROOT;
 const CONFIG = process.env.ORVIK_CONFIG;
 const SCREENSHOTS = process.env.ORVIK_SCREENSHOTS;
 const ADMIN = { username: "admin", password: "password" };
+const GUEST = { username: "guest", password: "guest" };
 const SETTLE_MS = 15000;
 
 // The disk's vendor and model as the router stores them (the vendor padded
@@ -56,8 +57,8 @@ after(async () => {
   }
 });
 
-async function session() {
-  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+async function session(viewport = { width: 1280, height: 800 }, who = ADMIN) {
+  const context = await browser.newContext({ httpCredentials: { ...who, send: "always" }, viewport });
   context.setDefaultTimeout(SETTLE_MS);
   const page = await context.newPage();
   const dialogs = [];
@@ -331,6 +332,59 @@ test("storage: the media server switches and the remote app's pass code are save
     await reloadedBy(page, "USB_media.htm", () => usb.locator("#allow_button").click());
     assert.equal(setting("itunes_app_passcode"), "4821");
     assert.equal(await usb.locator("#passcode").inputValue(), "4821");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The menu's visual check sees the first page of the entry; its tab pages
+// must not scroll sideways on a phone either.
+test("storage: the three pages fit a phone without scrolling sideways", async () => {
+  const { context, page, errors } = await session({ width: 390, height: 844 });
+  try {
+    await page.goto(BASE + "/adv_index.htm#USB_basic.htm");
+    await frameShows(page, "USB_basic.htm");
+    for (const name of ["USB_basic.htm", "USB_advanced.htm", "USB_media.htm"]) {
+      await page.evaluate((p) => window.shell_open(p), name);
+      await frameShows(page, name);
+      const wide = await page.evaluate(() => {
+        const doc = document.getElementById("formframe").contentDocument;
+        const found = [];
+        if (doc.scrollingElement.scrollWidth > doc.defaultView.innerWidth) found.push("the page itself");
+        for (const el of doc.querySelectorAll("body *")) {
+          const x = doc.defaultView.getComputedStyle(el).overflowX;
+          if ((x === "auto" || x === "scroll") && el.scrollWidth > el.clientWidth + 1 && el.clientWidth > 0) {
+            found.push(el.tagName.toLowerCase() + (el.id ? "#" + el.id : "." + el.className));
+          }
+        }
+        return found;
+      });
+      assert.deepEqual(wide, [], `${name} scrolls sideways at phone size`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("storage: a guest sees the drives and settings but can change nothing", async () => {
+  const { context, page, errors } = await session(undefined, GUEST);
+  try {
+    const usb = await storagePage(page);
+    await usb.locator("#read_only_note").waitFor();
+    await usb.locator("#disks tr.disk-head", { hasText: DISK }).waitFor();
+    for (const button of ["#add_button", "#remove_disk0"]) {
+      assert.equal(await usb.locator(button).isDisabled(), true, button);
+    }
+    await openTab(page, usb, "USB_advanced.htm");
+    for (const button of ["#apply_button", "#approved_add", "#approved_del"]) {
+      assert.equal(await usb.locator(button).isDisabled(), true, button);
+    }
+    await openTab(page, usb, "USB_media.htm");
+    for (const button of ["#apply_button", "#scan_button"]) {
+      assert.equal(await usb.locator(button).isDisabled(), true, button);
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
