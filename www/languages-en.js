@@ -663,6 +663,7 @@ usb_free="free";
 usb_browse_shares="Browse the shared folders";
 usb_http_off="Access to the shared folders with a web browser is off. Turn it on in USB Settings.";
 usb_no_shares="No folder is shared yet.";
+usb_none_approved="Only approved drives are used, and no drive that is plugged in is approved. Approve it in USB Settings.";
 usb_folder="Folder";
 usb_share_name="Share name";
 usb_read_access="Read access";

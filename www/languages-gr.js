@@ -663,6 +663,7 @@ usb_free="frei";
 usb_browse_shares="Freigegebene Ordner durchsuchen";
 usb_http_off="Der Zugriff auf die freigegebenen Ordner mit einem Webbrowser ist aus. Schalten Sie ihn unter USB-Einstellungen ein.";
 usb_no_shares="Es ist noch kein Ordner freigegeben.";
+usb_none_approved="Es werden nur zugelassene Laufwerke verwendet, und kein eingestecktes Laufwerk ist zugelassen. Lassen Sie es unter USB-Einstellungen zu.";
 usb_folder="Ordner";
 usb_share_name="Freigabename";
 usb_read_access="Lesezugriff";

@@ -663,6 +663,7 @@ usb_free="livres";
 usb_browse_shares="Navegar nas pastas partilhadas";
 usb_http_off="O acesso às pastas partilhadas com um navegador está desligado. Ligue-o nas Definições USB.";
 usb_no_shares="Ainda não há nenhuma pasta partilhada.";
+usb_none_approved="Só são usadas unidades aprovadas, e nenhuma unidade ligada está aprovada. Aprove-a nas Definições USB.";
 usb_folder="Pasta";
 usb_share_name="Nome da partilha";
 usb_read_access="Acesso de leitura";

@@ -294,7 +294,7 @@ test("storage: with approved devices only, the pages offer just the approved dri
     await usb.locator("#approved_empty").waitFor({ state: "visible" });
     assert.equal(setting("USB_approved_device1"), "");
     await openTab(page, usb, "USB_basic.htm");
-    await usb.locator("#disks", { hasText: "No USB drive" }).waitFor();
+    await usb.locator("#disks", { hasText: "no drive that is plugged in is approved" }).waitFor();
     assert.equal(await usb.locator("#add_button").isDisabled(), true);
 
     await openTab(page, usb, "USB_advanced.htm");
