@@ -256,6 +256,9 @@ test("each page's help opens at the text written for it", async () => {
     { page: "STR_routes.htm", heading: "Static Routes" },
     { page: "VLAN_iptv.htm", heading: "VLAN / IPTV" },
     { page: "BKS_service.htm", heading: "Block Services" },
+    { page: "USB_basic.htm", heading: "Shared Folders" },
+    { page: "USB_advanced.htm", heading: "USB Settings" },
+    { page: "USB_media.htm", heading: "Media Server" },
   ];
   const { context, page } = await session(ADMIN);
   try {

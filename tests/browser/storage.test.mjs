@@ -134,9 +134,20 @@ test("storage: the drive's partitions, a share chosen in the folder browser, cha
     await usb.locator("#editor.open").waitFor();
     assert.equal(await usb.locator("#share_drive").inputValue(), "/mnt/sda1");
     const [browser] = await Promise.all([context.waitForEvent("page"), usb.locator("#browse_button").click()]);
-    await browser.locator("#tree a", { hasText: "Music" }).waitFor();
-    assert.deepEqual(await browser.locator("#tree a").allInnerTexts(),
-                     ["My Router", "ORVIK_USB(U:)", "Documents", "Music", "Photos"]);
+    // The tree as listed once the window's page is loaded.
+    const treeIs = (want) => browser.waitForFunction((text) => document.readyState === "complete" &&
+      JSON.stringify(Array.from(document.querySelectorAll("#tree a"), (a) => a.textContent)) === text, JSON.stringify(want));
+    await treeIs(["My Router", "ORVIK_USB(U:)", "Documents", "Music", "Photos"]);
+    // Another drive, and its folder closed and opened again: each is a post
+    // whose answer lists the nodes anew.
+    await browser.locator("#drive").selectOption("T");
+    await treeIs(["My Router", "T Drive (1.46 GB)(T:)", "Backup"]);
+    await browser.locator("#tree button.toggle").click();
+    await treeIs(["My Router", "T Drive (1.46 GB)(T:)"]);
+    await browser.locator("#tree button.toggle").click();
+    await treeIs(["My Router", "T Drive (1.46 GB)(T:)", "Backup"]);
+    await browser.locator("#drive").selectOption("U");
+    await treeIs(["My Router", "ORVIK_USB(U:)", "Documents", "Music", "Photos"]);
     await browser.locator("#tree a", { hasText: "Music" }).click();
     assert.equal(await browser.locator("#chosen").innerText(), "/mnt/sda1/Music");
     await Promise.all([browser.waitForEvent("close"), browser.locator("#choose_button").click()]);
