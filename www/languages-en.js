@@ -249,7 +249,6 @@ eth_mac_this="Use this MAC address";
 eth_mac_addr="MAC address";
 eth_options_head="Options";
 eth_mtu="MTU size (616 to 1500 bytes)";
-eth_apply_unavailable="Changing the Internet settings here is not available yet.";
 err_ip="Enter a valid IP address.";
 err_mask="Enter a valid subnet mask.";
 err_gateway="Enter a valid gateway address in the same subnet as the IP address.";

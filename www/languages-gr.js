@@ -249,7 +249,6 @@ eth_mac_this="Diese MAC-Adresse verwenden";
 eth_mac_addr="MAC-Adresse";
 eth_options_head="Optionen";
 eth_mtu="MTU-Größe (616 bis 1500 Byte)";
-eth_apply_unavailable="Die Interneteinstellungen können hier noch nicht geändert werden.";
 err_ip="Geben Sie eine gültige IP-Adresse ein.";
 err_mask="Geben Sie eine gültige Subnetzmaske ein.";
 err_gateway="Geben Sie eine gültige Gateway-Adresse im selben Subnetz wie die IP-Adresse ein.";

@@ -249,7 +249,6 @@ eth_mac_this="Utilizar este endereço MAC";
 eth_mac_addr="Endereço MAC";
 eth_options_head="Opções";
 eth_mtu="Tamanho da MTU (616 a 1500 bytes)";
-eth_apply_unavailable="Ainda não é possível alterar aqui as definições de Internet.";
 err_ip="Introduza um endereço IP válido.";
 err_mask="Introduza uma máscara de sub-rede válida.";
 err_gateway="Introduza um endereço de gateway válido na mesma sub-rede que o endereço IP.";

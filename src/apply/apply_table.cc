@@ -3,6 +3,7 @@
 #include <array>
 
 #include "apply/form_fields.h"
+#include "apply/internet/internet_forms.h"
 #include "apply/lists/list_forms.h"
 #include "apply/password_forms.h"
 #include "apply/recovery_forms.h"
@@ -52,6 +53,11 @@ constexpr std::array kApplyTable{
     ApplyEntry{"block_services_del", 4, block_services_del},
     ApplyEntry{"block_services_apply", 4, block_services_apply},
     ApplyEntry{"block_sites", 4, block_sites},
+    ApplyEntry{"wan", 2, wan_options_form},
+    ApplyEntry{"pppoe", 1, pppoe_form},
+    ApplyEntry{"pptp", 1, pptp_form},
+    ApplyEntry{"l2tp", 1, l2tp_form},
+    ApplyEntry{"ether", 1, ether_form},
     ApplyEntry{"mulpppoe_add", 36, mulpppoe_add},
     ApplyEntry{"mulpppoe_addnum", 0, mulpppoe_addnum},
     ApplyEntry{"mulpppoe_editnum", 0, mulpppoe_editnum},
@@ -63,6 +69,7 @@ constexpr std::array kApplyTable{
     ApplyEntry{"st_router_edit", 11, st_router_edit},
     ApplyEntry{"auto_upgrade_check", 0, auto_upgrade_check_form},
     ApplyEntry{"upg_agree_conditions", 8, upg_agree_conditions_form},
+    ApplyEntry{"connect_status", 5, connect_status_form},
     ApplyEntry{"passwd", 0, passwd_form},
     ApplyEntry{"guestpasswd", 0, guestpasswd_form},
     ApplyEntry{"factory", 9, no_handler},
@@ -97,6 +104,8 @@ constexpr std::array kApplyTable{
     ApplyEntry{"file_browser_open", 0, storage::file_browser_open},
     ApplyEntry{"iTunes_allow_control", 30, storage::itunes_allow_control},
     ApplyEntry{"traffic_reset", 33, no_handler},
+    ApplyEntry{"ping", 53, ping_form},
+    ApplyEntry{"basic_ping", 54, ping_form},
     ApplyEntry{"collect_log", 58, no_handler},
     ApplyEntry{"apply_vlan", 64, apply_vlan},
     ApplyEntry{"vlan_add", 0, vlan_add},

@@ -39,15 +39,16 @@ constexpr std::array<std::string_view, 0> kFunctionsNotYetBuilt{};
 
 // Forms that pages already offer but that the apply table does not hold yet
 // (posting them is answered 400 until they land).
-constexpr std::string_view kFormsNotYetBuilt[] = {
-    "ether",  // BAS_ether.htm, the Internet settings form
-};
+constexpr std::array<std::string_view, 0> kFormsNotYetBuilt{};
 
 // Built forms and template functions that no page offers yet: each waits for
 // the page of its area. Everything else the program can do must be reachable
 // from some page.
 constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
+    // The Internet pages of the PPP connection types, the WAN options, the
+    // connect button and the connection test, until their pages are written.
+    "pppoe", "pptp", "l2tp", "wan", "connect_status", "ping", "basic_ping",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
 };

@@ -490,6 +490,41 @@ def print_answer(answer, out):
 
 # ---------------------------------------------------------------- commands
 
+def lan_network():
+    """(address, mask) of br0 as sim/interfaces gives them, as integers."""
+    import ipaddress
+    try:
+        text = read_file("/sim/interfaces").decode("utf-8", "replace")
+    except FileNotFoundError:
+        return None
+    for line in text.splitlines():
+        words = line.split()
+        if words[:1] != ["br0"]:
+            continue
+        pairs = dict(w.split("=", 1) for w in words[1:] if "=" in w)
+        try:
+            return (int(ipaddress.IPv4Address(pairs["ipv4"])), int(ipaddress.IPv4Address(pairs["netmask"])))
+        except (KeyError, ValueError):
+            return None
+    return None
+
+
+def cmd_addr_conflict(args, out):
+    """addr-conflict ADDRESS MASK noexec: status 1 when the WAN address and
+    the LAN share a network (judged by the narrower of the two masks)."""
+    import ipaddress
+    lan = lan_network()
+    if len(args) < 2 or lan is None:
+        return 0
+    try:
+        address = int(ipaddress.IPv4Address(args[0]))
+        mask = int(ipaddress.IPv4Address(args[1]))
+    except ValueError:
+        return 0
+    common = mask & lan[1]
+    return 1 if (address & common) == (lan[0] & common) else 0
+
+
 def cmd_boardinfo(args, out):
     if len(args) != 2 or args[0] != "-r":
         return 0
@@ -1060,6 +1095,7 @@ def sed_selects(address, number_, count, line):
 
 
 COMMANDS = {
+    "addr-conflict": cmd_addr_conflict,
     "boardinfo": cmd_boardinfo,
     "echo": cmd_echo,
     "cat": cmd_cat,
