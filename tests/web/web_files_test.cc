@@ -48,7 +48,10 @@ constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
     // The Internet pages of the PPP connection types, the WAN options, the
     // connect button and the connection test, until their pages are written.
-    "pppoe", "pptp", "l2tp", "wan", "connect_status", "ping", "basic_ping",
+    "pppoe", "pptp", "l2tp", "mulpppoe", "wan", "connect_status", "ping", "basic_ping",
+    // The IPv6 page, until it is written.
+    "ipv6_con_type", "ipv6_passthrougth", "ipv6_auto", "ipv6_tunnel", "ipv6_fixed", "ipv6_dhcp",
+    "ipv6_autoConfig", "ipv6_pppoe", "ipv6_6rd",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
 };

@@ -1,5 +1,6 @@
 #include "apply/internet/internet_forms.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ constexpr int kFirewallRestart = 2;
 constexpr int kIpv6Firewall = 3;
 constexpr int kWirelessRestart = 16;
 constexpr int kSipAlgIgmp = 31;
+constexpr int kDnsForwarder = 37;
 constexpr int kScheduler = 49;
 constexpr int kVpnServer = 59;
 constexpr std::string_view kNatFilteringProc = "/proc/sys/zeph_netfilter/nat_filtering_behavior";
@@ -246,6 +248,85 @@ void l2tp_form(FieldList fields, int action) {
   apply_field_map(kL2tpMap, fields);
   check_wan_address_conflict("wan_l2tp_wan_assign", "l2tp_myip", std::nullopt, fields);
   apply_state().raise(kVpnServer);
+}
+
+void mulpppoe_form(FieldList fields, int action) {
+  if (refused(fields, action)) return;
+  const auto session2 = form_value("enable_session2", fields);
+  if (session2) store_setting("wan_enable_session2", *session2);
+  constexpr std::array<std::string_view, 18> kSessionOne{
+      "pppoe_username", "pppoe_passwd",   "pppoe_servername", "pppoe_idletime_value", "WANAssign",
+      "pppoe_ipaddr",   "DNSAssign",      "pppoe_dnsaddr1",   "pppoe_dnsaddr2",       "conflict_wanlan",
+      "change_wan_type", "run_test",      "pppoe1_mtusize",   "mul_testnum",          "mulpppoe_demand",
+      "old_internet_type", "old_ppp_type", "hid_mtu_value"};
+  const auto one = required_fields(fields, kSessionOne);
+  if (!one) return;
+  const auto& v = *one;
+  store_setting("internet_type", "0");
+  store_setting("internet_ppp_type", "3");
+  store_setting("wan_proto", "mulpppoe1");
+  store_setting("multi_wan_type", "");
+  const std::string_view test_number = v[13];
+  if (test_number != "2") {
+    store_setting("wan_mulpppoe1_username", v[0]);
+    store_setting("wan_mulpppoe1_passwd", v[1]);
+    store_setting("wan_mulpppoe1_service", v[2]);
+    store_setting("wan_mulpppoe1_idletime", v[3]);
+    store_setting("wan_mulpppoe1_wan_assign", v[4]);
+    store_setting("wan_mulpppoe1_ip", v[5]);
+    store_setting("wan_mulpppoe1_dns_assign", v[6]);
+    if (v[6] == "1") {
+      store_setting("wan_ether_dns1", v[7]);
+      store_setting("wan_ether_dns2", v[8]);
+    }
+    store_setting("wan_mulpppoe_demand", v[14]);
+    store_setting("wan_endis_dod", v[14] == "1" ? "1" : v[14] == "2" ? "2" : "0");
+    store_setting("wan_mulppp_mtu", v[12]);
+  }
+  if (test_number != "1" && session2 == "1") {
+    constexpr std::array<std::string_view, 10> kSessionTwo{
+        "pppoe2_session", "pppoe2_username", "pppoe2_password", "pppoe2_servicename", "WANAssign2",
+        "pppoe2_ipaddr",  "DNSAssign2",      "pppoe2_dnsaddr1", "pppoe2_dnsaddr2",    "pppoe2_mtusize"};
+    const auto two = required_fields(fields, kSessionTwo);
+    if (!two) return;
+    const auto& w = *two;
+    store_setting("wan_mulpppoe2_session", w[0]);
+    store_setting("wan_mulpppoe2_username", w[1]);
+    store_setting("wan_mulpppoe2_password", w[2]);
+    store_setting("wan_mulpppoe2_servicename", w[3]);
+    // The session's own copy of the account, by where it leads.
+    std::string_view region;
+    if (w[0] == "1") region = "east";
+    else if (w[0] == "0") region = "west";
+    else if (w[0] == "2") region = "other";
+    if (region == "other")
+      if (auto policy = form_value("pppoe2_policy", fields)) store_setting("wan_mulpppoe2_policy", *policy);
+    if (!region.empty()) {
+      const std::string prefix = "wan_mulpppoe2_" + std::string(region) + "_";
+      store_setting(prefix + "username", w[1]);
+      store_setting(prefix + "password", w[2]);
+      store_setting(prefix + "servicename", w[3]);
+    }
+    store_setting("wan_mulpppoe2_wan_assign", w[4]);
+    store_setting("wan_mulpppoe2_ip", w[5]);
+    store_setting("wan_mulpppoe2_dns_assign", w[6]);
+    if (w[6] == "1") {
+      store_setting("wan_ether2_dns1", w[7]);
+      store_setting("wan_ether2_dns2", w[8]);
+    }
+    store_setting("wan_mulpppoe2_mtu", w[9]);
+  }
+  if (session2) store_setting("wan_enable_session2", *session2);
+  store_setting("static_conflict", v[9]);
+  store_setting("change_wan_type", v[10]);
+  store_setting("run_test", v[11]);
+  store_setting("mul_testnum", v[13]);
+  store_setting("old_internet_type", v[15]);
+  store_setting("old_ppp_type", v[16]);
+  if (auto policy = form_value("hidden_pppoe2_policy", fields); policy && policy->starts_with('0'))
+    apply_state().raise(kDnsForwarder);
+  check_wan_address_conflict("wan_mulpppoe1_wan_assign", "pppoe_ipaddr", std::nullopt, fields);
+  if (session2 == "1") check_wan_address_conflict("wan_mulpppoe2_wan_assign", "pppoe2_ipaddr", std::nullopt, fields);
 }
 
 void ether_form(FieldList fields, int action) {

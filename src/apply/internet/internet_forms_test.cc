@@ -167,5 +167,78 @@ TEST_F(InternetFormTest, ConnectAndTestWaits) {
   EXPECT_EQ(core::request().result_wait, "4");
 }
 
+TEST_F(InternetFormTest, TwoPppoeSessionsByTestNumber) {
+  const std::string one =
+      "submit_flag=mulpppoe&enable_session2=1&pppoe_username=u1&pppoe_passwd=p1&pppoe_servername=s1"
+      "&pppoe_idletime_value=5&WANAssign=0&pppoe_ipaddr=&DNSAssign=1&pppoe_dnsaddr1=1.1.1.1&pppoe_dnsaddr2="
+      "&conflict_wanlan=0&change_wan_type=1&run_test=no&pppoe1_mtusize=1492&mulpppoe_demand=2"
+      "&old_internet_type=1&old_ppp_type=0&hid_mtu_value=1492";
+  const std::string two =
+      "&pppoe2_session=1&pppoe2_username=u2&pppoe2_password=p2&pppoe2_servicename=s2&WANAssign2=0"
+      "&pppoe2_ipaddr=&DNSAssign2=1&pppoe2_dnsaddr1=2.2.2.2&pppoe2_dnsaddr2=&pppoe2_mtusize=1454"
+      "&hidden_pppoe2_policy=0";
+  post(one + "&mul_testnum=1" + two);
+  EXPECT_EQ(setting("wan_mulpppoe1_username"), "u1");
+  EXPECT_EQ(setting("wan_mulpppoe1_idletime"), "5") << "stored as sent";
+  EXPECT_EQ(setting("wan_ether_dns1"), "1.1.1.1");
+  EXPECT_EQ(setting("wan_endis_dod"), "2");
+  EXPECT_EQ(setting("wan_mulppp_mtu"), "1492");
+  EXPECT_EQ(setting("wan_proto"), "mulpppoe1");
+  EXPECT_EQ(setting("failover_wired_proto"), "") << "two sessions leave the failover protocol alone";
+  EXPECT_EQ(setting("wan_mulpppoe2_username"), "") << "test number 1 stores session one only";
+  EXPECT_TRUE(raised(37));
+
+  set("wan_mulpppoe1_username", "");
+  post(one + "&mul_testnum=2" + two);
+  EXPECT_EQ(setting("wan_mulpppoe1_username"), "") << "test number 2 stores session two only";
+  EXPECT_EQ(setting("wan_mulpppoe2_username"), "u2");
+  EXPECT_EQ(setting("wan_mulpppoe2_east_username"), "u2");
+  EXPECT_EQ(setting("wan_ether2_dns1"), "2.2.2.2");
+  EXPECT_EQ(setting("wan_mulpppoe2_mtu"), "1454");
+
+  // A session-one field missing: only the session-two switch is stored.
+  set("wan_proto", "dhcp");
+  post("submit_flag=mulpppoe&enable_session2=0&pppoe_username=u1");
+  EXPECT_EQ(setting("wan_enable_session2"), "0");
+  EXPECT_EQ(setting("wan_proto"), "dhcp");
+}
+
+TEST_F(InternetFormTest, Ipv6FormsStoreUnderTheirOwnKeys) {
+  post("submit_flag=ipv6_dhcp&login_type=dhcp&DNSAssign=1&ipv6_hidden_primary_dns=2001:db8::53"
+       "&ipv6_system=home&domainName=lan&ipv6_hidden_ip_assign=1&ipv6_hidden_filtering=Secured");
+  EXPECT_EQ(setting("ipv6_type"), "dhcp");
+  EXPECT_EQ(setting("ipv6_dhcp_dns_assign"), "1");
+  EXPECT_EQ(setting("ipv6_dhcp_dns1"), "2001:db8::53");
+  EXPECT_EQ(setting("ipv6_dhcp_userClass"), "home");
+  EXPECT_EQ(setting("ipv6_dhcps_enable"), "1");
+  EXPECT_EQ(setting("wan_ipv6_cone_fitering"), "Secured");
+  EXPECT_EQ(core::request().result_wait, "25");
+
+  set("wan_pppoe_demand", "1");
+  set("wan_pptp_demand", "1");
+  post("submit_flag=ipv6_tunnel&login_type=6to4&ipv6_hidden_remote=1&ipv6_hidden_6to4_relay=192.88.99.1");
+  EXPECT_EQ(setting("ipv6_6to4_relay"), "192.88.99.1");
+  EXPECT_EQ(setting("wan_pppoe_demand"), "0");
+  EXPECT_EQ(setting("wan_pptp_demand"), "0");
+
+  post("submit_flag=ipv6_pppoe&login_type=pppoe&pppoe_username=v6user&ipv6_hidden_sameinfo=1");
+  EXPECT_EQ(setting("ipv6_pppoe_username"), "v6user");
+  EXPECT_EQ(setting("wan_endis_dod"), "0");
+
+  post("submit_flag=ipv6_con_type&login_type=autoDetect");
+  EXPECT_EQ(setting("ipv6_type"), "autoDetect");
+  EXPECT_EQ(core::request().result_wait, "15");
+
+  for (const char* bad : {"submit_flag=ipv6_fixed&login_type=fixed&ipv6_wan_ip_fixed=2001:db8::zz",
+                          "submit_flag=ipv6_fixed&login_type=fixed&ipv6_wan_fixed_prefix=129",
+                          "submit_flag=ipv6_6rd&login_type=6rd&ipv6_hidden_6rd_relay=300.1.1.1"}) {
+    EXPECT_EQ(post(bad), 400) << bad;
+    EXPECT_EQ(setting("ipv6_type"), "autoDetect") << bad;
+  }
+  post("submit_flag=ipv6_fixed&login_type=fixed&ipv6_wan_ip_fixed=2001:db8::2&ipv6_wan_fixed_prefix=64");
+  EXPECT_EQ(setting("ipv6_fixed_wan_ip"), "2001:db8::2");
+  EXPECT_EQ(setting("ipv6_fixed_wan_prefix_len"), "64");
+}
+
 }  // namespace
 }  // namespace orvik::apply

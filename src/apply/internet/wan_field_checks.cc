@@ -1,6 +1,9 @@
 #include "apply/internet/wan_field_checks.h"
 
+#include <arpa/inet.h>
+
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/text/addresses.h"
@@ -17,6 +20,9 @@ enum class Kind {
   mtu,              // 64-1500
   minutes,          // idle minutes 0-9999
   text,             // names, passwords, domains: no control characters
+  ipv6,             // an IPv6 address, or empty
+  ipv6_prefix,      // a prefix length 0-128, or empty
+  ipv4_prefix,      // a prefix length 0-32, or empty
 };
 
 struct TypedField {
@@ -49,6 +55,21 @@ constexpr std::array kTypedFields{
     TypedField{"l2tp_gateway", Kind::address},        TypedField{"l2tp_subnet", Kind::mask},
     TypedField{"l2tp_dnsaddr1", Kind::address},       TypedField{"l2tp_dnsaddr2", Kind::address},
     TypedField{"hidden_l2tp_idle_time", Kind::minutes}, TypedField{"dmz_ip", Kind::address},
+    // Two PPPoE sessions.
+    TypedField{"pppoe_idletime_value", Kind::minutes}, TypedField{"pppoe1_mtusize", Kind::mtu},
+    TypedField{"pppoe2_username", Kind::text},        TypedField{"pppoe2_password", Kind::text},
+    TypedField{"pppoe2_servicename", Kind::text},     TypedField{"pppoe2_ipaddr", Kind::address},
+    TypedField{"pppoe2_dnsaddr1", Kind::address},     TypedField{"pppoe2_dnsaddr2", Kind::address},
+    TypedField{"pppoe2_mtusize", Kind::mtu},
+    // IPv6.
+    TypedField{"ipv6_hidden_primary_dns", Kind::ipv6}, TypedField{"ipv6_hidden_second_dns", Kind::ipv6},
+    TypedField{"ipv6_wan_ip_fixed", Kind::ipv6},      TypedField{"ipv6_wan_gw_fixed", Kind::ipv6},
+    TypedField{"ipv6_primary_dns_fixed", Kind::ipv6}, TypedField{"ipv6_second_dns_fixed", Kind::ipv6},
+    TypedField{"ipv6_lan_ip_fixed", Kind::ipv6},      TypedField{"ipv6_hidden_6rd_pre", Kind::ipv6},
+    TypedField{"ipv6_wan_fixed_prefix", Kind::ipv6_prefix}, TypedField{"ipv6_lan_fixed_prefix", Kind::ipv6_prefix},
+    TypedField{"ipv6_pre_len", Kind::ipv6_prefix},    TypedField{"ipv6_mask_len", Kind::ipv4_prefix},
+    TypedField{"ipv6_hidden_6to4_relay", Kind::address}, TypedField{"ipv6_hidden_6rd_relay", Kind::address},
+    TypedField{"domainName", Kind::text},             TypedField{"ipv6_hidden_interface_id", Kind::text},
 };
 
 bool has_control_character(std::string_view text) {
@@ -74,6 +95,15 @@ bool valid(Kind kind, std::string_view value) {
       return core::is_integer_in_range(value, 0, kIdleMinutesMax);
     case Kind::text:
       return true;
+    case Kind::ipv6: {
+      if (value.empty()) return true;
+      in6_addr parsed{};
+      return inet_pton(AF_INET6, std::string(value).c_str(), &parsed) == 1;
+    }
+    case Kind::ipv6_prefix:
+      return value.empty() || core::is_integer_in_range(value, 0, 128);
+    case Kind::ipv4_prefix:
+      return value.empty() || core::is_integer_in_range(value, 0, 32);
   }
   return false;
 }
