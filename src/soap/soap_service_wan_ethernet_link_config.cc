@@ -3,17 +3,17 @@
 #include <array>
 
 #include "soap/soap_services.h"
+#include "soap/soap_wan_services.h"
 
 namespace orvik::soap {
 namespace {
 
-// TODO(WANEthernetLinkConfig service): the handlers; until then every row answers 404.
 constexpr std::array<SoapAction, 5> kActions{{
-    {"GetEthernetLinkStatus", false, Needs::nothing, nullptr},
-    {"GetInternetStatus", false, Needs::nothing, nullptr},
-    {"SetWANRelease", false, Needs::transaction, nullptr},
-    {"SetWANRenew", false, Needs::transaction, nullptr},
-    {"GetDashboardInternetStatus", false, Needs::nothing, nullptr},
+    {"GetEthernetLinkStatus", false, Needs::nothing, get_ethernet_link_status},
+    {"GetInternetStatus", false, Needs::nothing, get_internet_status},
+    {"SetWANRelease", false, Needs::transaction, set_wan_release},
+    {"SetWANRenew", false, Needs::transaction, set_wan_renew},
+    {"GetDashboardInternetStatus", false, Needs::nothing, get_dashboard_internet_status},
 }};
 
 }  // namespace

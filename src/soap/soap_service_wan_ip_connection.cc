@@ -4,27 +4,27 @@
 
 #include "soap/soap_services.h"
 #include "soap/soap_wan_detection.h"
+#include "soap/soap_wan_services.h"
 
 namespace orvik::soap {
 namespace {
 
-// TODO(WANIPConnection service): the other handlers; a row without one
-// answers 404.
+// GetInfo_WANIPConnection is an alias of GetInfo and answers under that name.
 constexpr std::array<SoapAction, 14> kActions{{
-    {"SetConnectionType", false, Needs::transaction, nullptr},
-    {"SetIPInterfaceInfo", false, Needs::transaction, nullptr},
-    {"SetMACAddress", false, Needs::transaction, nullptr},
+    {"SetConnectionType", false, Needs::transaction, set_connection_type},
+    {"SetIPInterfaceInfo", false, Needs::transaction, set_ip_interface_info},
+    {"SetMACAddress", false, Needs::transaction, set_mac_address},
     {"SetSmartWizardDetection", false, Needs::transaction, set_smart_wizard_detection},
-    {"SetMaxMTUSize", false, Needs::transaction, nullptr},
-    {"GetConnectionTypeInfo", false, Needs::nothing, nullptr},
-    {"GetInfo", false, Needs::nothing, nullptr},
-    {"GetInfo_WANIPConnection", false, Needs::nothing, nullptr},
-    {"GetPortMappingInfo", false, Needs::nothing, nullptr},
-    {"GetInternetPortInfo", false, Needs::nothing, nullptr},
-    {"AddPortMapping", false, Needs::transaction, nullptr},
-    {"DeletePortMapping", false, Needs::transaction, nullptr},
-    {"GetRemoteManagementEnableStatus", false, Needs::nothing, nullptr},
-    {"SetRemoteManagementEnable", false, Needs::transaction, nullptr},
+    {"SetMaxMTUSize", false, Needs::transaction, set_max_mtu_size},
+    {"GetConnectionTypeInfo", false, Needs::nothing, get_connection_type_info},
+    {"GetInfo", false, Needs::nothing, get_wan_info},
+    {"GetInfo_WANIPConnection", false, Needs::nothing, get_wan_info},
+    {"GetPortMappingInfo", false, Needs::nothing, get_port_mapping_info},
+    {"GetInternetPortInfo", false, Needs::nothing, get_internet_port_info},
+    {"AddPortMapping", false, Needs::transaction, add_port_mapping},
+    {"DeletePortMapping", false, Needs::transaction, delete_port_mapping},
+    {"GetRemoteManagementEnableStatus", false, Needs::nothing, get_remote_management_enable_status},
+    {"SetRemoteManagementEnable", false, Needs::transaction, set_remote_management_enable},
 }};
 
 }  // namespace

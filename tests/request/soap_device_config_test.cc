@@ -15,34 +15,6 @@ constexpr const char* kSerial = "7RV2311A00042";
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-// The action's part of an answer, inside the envelope's body.
-std::string inner(const Response& r) {
-  constexpr std::string_view kOpen = "<SOAP-ENV:Body>\r\n";
-  const auto start = r.body.find(kOpen);
-  const auto end = r.body.rfind("</SOAP-ENV:Body>");
-  if (start == std::string::npos || end == std::string::npos) return r.body;
-  return r.body.substr(start + kOpen.size(), end - start - kOpen.size());
-}
-
-// A phone logged in; calls carry its session.
-class AppBox : public SoapBox {
- public:
-  AppBox() { cookie_ = login(); }
-
-  Response app(const std::string& action, Inputs inputs = {}, const std::string& service = "DeviceConfig") {
-    return call({.service = service, .action = action, .inputs = std::move(inputs), .cookie = cookie_});
-  }
-  std::string app_code(const std::string& action, Inputs inputs = {}) { return response_code(app(action, std::move(inputs))); }
-  void begin() { ASSERT_EQ(app_code("ConfigurationStarted"), "000"); }
-  bool journal_has(std::string_view text) const {
-    for (const std::string& line : journal())
-      if (contains(line, text)) return true;
-    return false;
-  }
-
- private:
-  std::string cookie_;
-};
 
 TEST(SoapTimeZone, WireValuesBothWays) {
   AppBox box;
@@ -62,7 +34,7 @@ TEST(SoapTimeZone, WireValuesBothWays) {
   for (const char* bad : {"+13", "+10:30", "8", "+0", "", "+5:45", "-9:30"}) {
     Response r = box.app("SetTimeZone", {{"NewTimeZone", bad}, {"NewDaylightSaving", "0"}});
     EXPECT_EQ(response_code(r), "402") << bad;
-    EXPECT_TRUE(inner(r).starts_with("<m:SetTimeZoneResponse    xmlns:m=") || contains(r.body, "SetTimeZoneResponse    xmlns"));
+    EXPECT_TRUE(inner(r).starts_with("<m:SetTimeZoneResponse    xmlns:m=")) << bad;
     EXPECT_EQ(box.setting("time_zone"), "GMT-0") << bad;
   }
   // The switch keeps only its first character.

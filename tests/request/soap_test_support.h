@@ -101,4 +101,35 @@ class SoapBox : public Sandbox {
   std::string file(std::string_view path) const { return read(path).value_or(""); }
 };
 
+// The action's part of an answer, inside the envelope's body.
+inline std::string inner(const Response& r) {
+  constexpr std::string_view kOpen = "<SOAP-ENV:Body>\r\n";
+  const auto start = r.body.find(kOpen);
+  const auto end = r.body.rfind("</SOAP-ENV:Body>");
+  if (start == std::string::npos || end == std::string::npos) return r.body;
+  return r.body.substr(start + kOpen.size(), end - start - kOpen.size());
+}
+
+// A phone logged in; calls carry its session.
+class AppBox : public SoapBox {
+ public:
+  AppBox() { cookie_ = login(); }
+
+  Response app(const std::string& action, Inputs inputs = {}, const std::string& service = "DeviceConfig") {
+    return call({.service = service, .action = action, .inputs = std::move(inputs), .cookie = cookie_});
+  }
+  std::string app_code(const std::string& action, Inputs inputs = {}, const std::string& service = "DeviceConfig") {
+    return response_code(app(action, std::move(inputs), service));
+  }
+  void begin() { ASSERT_EQ(app_code("ConfigurationStarted"), "000"); }
+  bool journal_has(std::string_view text) const {
+    for (const std::string& line : journal())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  std::string cookie_;
+};
+
 }  // namespace orvik::test
