@@ -16,7 +16,7 @@ class InternetFormTest : public testing::ListTest {
   static bool raised(int action) { return apply_state().raised(action); }
   // The device's conflict tool reports every address as inside the LAN.
   void conflict_tool_says_lan() const {
-    write("/sim/device", "#!/bin/sh\n[ \"$1 $2\" = \"argv /usr/sbin/addr-conflict\" ] && exit 1\nexit 0\n");
+    write("/sim/device", "#!/bin/sh\n[ \"$1 $2\" = \"argv /sbin/addr-conflict\" ] && exit 1\nexit 0\n");
     ::chmod(host("/sim/device").c_str(), 0755);
     set("lan_ipaddr", "192.168.1.1");
   }
@@ -86,7 +86,7 @@ TEST_F(InternetFormTest, EtherDhcpAndFixedAddress) {
   EXPECT_TRUE(raised(1));
   bool checked = false;
   for (const std::string& line : commands())
-    checked |= line == "argv\t/usr/sbin/addr-conflict\t203.0.113.7\t255.255.255.0\tnoexec\t>>/dev/console";
+    checked |= line == "argv\t/sbin/addr-conflict\t203.0.113.7\t255.255.255.0\tnoexec\t>>/dev/console";
   EXPECT_TRUE(checked);
   EXPECT_FALSE(core::request().result_page.has_value()) << "no conflict reported";
 }

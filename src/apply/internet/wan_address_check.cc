@@ -49,7 +49,7 @@ void check_wan_address_conflict(std::string_view assign_key, std::string_view ad
     return;
   }
   if (!core::is_ipv4_address(*address)) return;
-  const std::array<std::string_view, 4> argv{"/usr/sbin/addr-conflict", *address, *mask, "noexec"};
+  const std::array<std::string_view, 4> argv{"/sbin/addr-conflict", *address, *mask, "noexec"};
   const int status = core::run_argv("/dev/console", platform::kOutputAppend, argv);
   if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 1) return;
   core::RequestContext& ctx = core::request();
