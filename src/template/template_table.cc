@@ -6,6 +6,7 @@
 #include "template/config_functions.h"
 #include "template/detection_functions.h"
 #include "template/firmware_functions.h"
+#include "template/internet_functions.h"
 #include "template/language_functions.h"
 #include "template/list_functions.h"
 #include "template/page_actions.h"
@@ -115,6 +116,18 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"wlacl_items_xss", wlacl_items_xss},
     {"vlan_items_xss", vlan_items_xss},
     {"multipppoe_items", multipppoe_items},
+    // Internet settings pages.
+    {"multipppoe1_wan_dns", multipppoe1_wan_dns},
+    {"multipppoe2_wan_dns", multipppoe2_wan_dns},
+    {"bas_multipppoe_netmask", bas_multipppoe_netmask},
+    {"multippp_uptime", multippp_uptime},
+    {"bas_mul_pppoe_ip", bas_mul_pppoe_ip},
+    {"bas_multipppoe_ip", bas_multipppoe_ip},
+    {"bas_mul_pppoe_dns", bas_mul_pppoe_dns},
+    {"ipv6_wan_ip", ipv6_wan_ip},
+    {"ipv6_lan_ip", ipv6_lan_ip},
+    {"ipv6_display_dns", ipv6_display_dns},
+    {"ipv6_auto_dns", ipv6_auto_dns},
     // Further forms of a page.
     {"form_submit", form_submit},
     // USB storage pages.

@@ -65,6 +65,12 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     "top_body_header", "top_default_select_language",
     // The share-kind radios, until the printer and vault pages they link to are written.
     "stowcloud_radio",
+    // The two-session PPPoE state and the IPv6 addresses and name-server
+    // choice, until BAS_mulpppoe.htm takes the sessions' form and the IPv6
+    // page is written.
+    "multipppoe1_wan_dns", "multipppoe2_wan_dns", "bas_multipppoe_netmask", "multippp_uptime",
+    "bas_mul_pppoe_ip", "bas_multipppoe_ip", "bas_mul_pppoe_dns", "ipv6_wan_ip", "ipv6_lan_ip",
+    "ipv6_display_dns", "ipv6_auto_dns",
 };
 
 // Arguments that name a language string rather than a text.
