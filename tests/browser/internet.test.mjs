@@ -1,6 +1,6 @@
-// The Internet setup page in a real browser: a fixed address is entered,
-// checked by the page, applied by the router and shown again; then back to
-// DHCP. Started by tests/browser/run, which sets the environment.
+// The Internet setup page and the WAN options in a real browser: each
+// connection type is entered, checked by the page, applied by the router and
+// shown again. Started by tests/browser/run, which sets the environment.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -23,7 +23,9 @@ function store(key, value) {
   execFileSync(process.env.ORVIK_CONFIG, ["set", key, value], { env: { ...process.env, ORVIK_ROOT: ROOT } });
 }
 const KEYS = ["wan_proto", "wan_ether_wan_assign", "wan_ipaddr", "wan_netmask", "wan_gateway",
-  "wan_ether_dns_assign", "wan_ether_dns1", "wan_dhcp_mtu"];
+  "wan_ether_dns_assign", "wan_ether_dns1", "wan_dhcp_mtu", "internet_type", "internet_ppp_type",
+  "wan_pppoe_username", "wan_pppoe_passwd", "wan_pppoe_idletime", "wan_pppoe_demand", "wan_endis_dod",
+  "wan_endis_spi", "wan_endis_dmz", "dmz_ipaddr"];
 
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ["--no-sandbox"] });
@@ -44,15 +46,16 @@ async function waitFor(check) {
   return false;
 }
 
-async function internetSetup(page) {
+async function openFromMenu(page, name) {
   await page.goto(BASE + "/adv_index.htm");
-  await page.locator("#sidemenu a[data-page~='BAS_ether.htm']").click();
-  await page.waitForFunction(() => {
+  await page.locator(`#sidemenu a[data-page~='${name}']`).click();
+  await page.waitForFunction((name) => {
     const doc = document.getElementById("formframe")?.contentDocument;
-    return doc && doc.readyState === "complete" && doc.location.pathname.endsWith("/BAS_ether.htm");
-  });
+    return doc && doc.readyState === "complete" && doc.location.pathname.endsWith("/" + name);
+  }, name);
   return page.frameLocator("#formframe");
 }
+const internetSetup = (page) => openFromMenu(page, "BAS_ether.htm");
 
 test("internet: a fixed address is applied and shown again, then DHCP", async () => {
   const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
@@ -88,6 +91,116 @@ test("internet: a fixed address is applied and shown again, then DHCP", async ()
     await frame.locator("#apply_button").click();
     assert.ok(await waitFor(() => setting("wan_proto") === "dhcp"), "DHCP was not stored");
     assert.equal(setting("wan_ether_wan_assign"), "0");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The page sends each connection type as its own form: PPPoE stores the
+// login and the idle time in seconds, and the password only when typed.
+test("internet: DHCP, then PPPoE with dial on demand, then a fixed address", async () => {
+  store("wan_pppoe_passwd", "stored-secret");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    let frame = await internetSetup(page);
+    await frame.locator("#assign_dhcp").check();
+    await frame.locator("#dns_auto").check();
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_proto") === "dhcp"), "DHCP was not stored");
+
+    frame = await internetSetup(page);
+    const html = await frame.locator("body").innerHTML();
+    assert.equal(html.includes("stored-secret"), false, "the stored password is in the page");
+    await frame.locator("#type_pppoe").check();
+    assert.equal(await frame.locator("#ppp_user").isVisible(), true);
+    assert.equal(await frame.locator("#ether_gateway").isVisible(), false);
+    await frame.locator("#ppp_user").fill("alice@example.net");
+    await frame.locator("#ppp_pass").fill("s3cret pass");
+    await frame.locator("#dial_mode").selectOption("1");
+    // An idle time out of range is refused by the page.
+    await frame.locator("#idle_minutes").fill("0");
+    await frame.locator("#apply_button").click();
+    assert.equal(await frame.locator(".field-error").textContent(), "Enter an idle timeout from 1 to 9999 minutes.");
+    await frame.locator("#idle_minutes").fill("5");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_proto") === "pppoe"), "PPPoE was not stored");
+    assert.equal(setting("internet_type"), "0");
+    assert.equal(setting("internet_ppp_type"), "0");
+    assert.equal(setting("wan_pppoe_username"), "alice@example.net");
+    assert.equal(setting("wan_pppoe_passwd"), "s3cret pass");
+    assert.equal(setting("wan_pppoe_idletime"), "300");
+    assert.equal(setting("wan_pppoe_demand"), "1");
+    assert.equal(setting("wan_endis_dod"), "1");
+
+    // Shown again; applying without typing a password keeps it.
+    frame = await internetSetup(page);
+    assert.equal(await frame.locator("#type_pppoe").isChecked(), true);
+    assert.equal(await frame.locator("#ppp_user").inputValue(), "alice@example.net");
+    assert.equal(await frame.locator("#ppp_pass").inputValue(), "");
+    assert.equal(await frame.locator("#idle_minutes").inputValue(), "5");
+    await frame.locator("#dial_mode").selectOption("0");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_pppoe_demand") === "0"), "the dial mode was not stored");
+    assert.equal(setting("wan_pppoe_passwd"), "s3cret pass");
+
+    frame = await internetSetup(page);
+    await frame.locator("#assign_static").check();
+    await frame.locator("#ether_ipaddr").fill("198.51.100.20");
+    await frame.locator("#ether_subnet").fill("255.255.255.0");
+    await frame.locator("#ether_gateway").fill("198.51.100.1");
+    await frame.locator("#ether_dnsaddr1").fill("198.51.100.53");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_proto") === "static"), "the fixed address was not stored");
+    assert.equal(setting("internet_type"), "1");
+    assert.equal(setting("wan_ipaddr"), "198.51.100.20");
+    assert.equal(setting("wan_pppoe_username"), "alice@example.net");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("internet: the WAN options turn SPI off, name a DMZ server and change the MTU", async () => {
+  store("internet_type", "1");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    let frame = await openFromMenu(page, "WAN_wan.htm");
+    assert.equal(await frame.locator("#spi_on").isChecked(), true);
+    await frame.locator("#spi_on").uncheck();
+    await frame.locator("#dmz_on").check();
+    // A DMZ server outside the LAN is refused by the page.
+    await frame.locator("#dmz_ip").fill("10.0.0.5");
+    await frame.locator("#apply_button").click();
+    assert.equal(await frame.locator(".field-error").textContent(), "Enter a DMZ server address in the local network.");
+    await frame.locator("#dmz_ip").fill("192.168.1.50");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("dmz_ipaddr") === "192.168.1.50"), "the DMZ server was not stored");
+    assert.equal(setting("wan_endis_spi"), "0");
+    assert.equal(setting("wan_endis_dmz"), "1");
+
+    frame = await openFromMenu(page, "WAN_wan.htm");
+    assert.equal(await frame.locator("#spi_on").isChecked(), false);
+    assert.equal(await frame.locator("#dmz_ip").inputValue(), "192.168.1.50");
+
+    // A new MTU goes to the connection type in use; the page that waits for
+    // the restarted connection leads back to the options.
+    assert.equal(await frame.locator("#mtu_size").inputValue(), setting("wan_dhcp_mtu") || "1500");
+    await frame.locator("#mtu_size").fill("1400");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_dhcp_mtu") === "1400"), "the MTU was not stored");
+    await page.waitForFunction(() => {
+      const doc = document.getElementById("formframe")?.contentDocument;
+      return doc?.readyState === "complete" && doc.getElementById("mtu_size")?.value === "1400";
+    });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

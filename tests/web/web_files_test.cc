@@ -46,9 +46,9 @@ constexpr std::array<std::string_view, 0> kFormsNotYetBuilt{};
 // from some page.
 constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
-    // The Internet pages of the PPP connection types, the WAN options, the
-    // connect button and the connection test, until their pages are written.
-    "pppoe", "pptp", "l2tp", "mulpppoe", "wan", "connect_status", "ping", "basic_ping",
+    // The two-session PPPoE form, the connect button and the connection
+    // test, until their pages are written.
+    "mulpppoe", "connect_status", "ping", "basic_ping",
     // The IPv6 page, until it is written.
     "ipv6_con_type", "ipv6_passthrougth", "ipv6_auto", "ipv6_tunnel", "ipv6_fixed", "ipv6_dhcp",
     "ipv6_autoConfig", "ipv6_pppoe", "ipv6_6rd",

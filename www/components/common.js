@@ -11,7 +11,7 @@
 // open a page that does not exist.
 var PAGE_OF = {
   home: "BAS_basic.htm", basic_home: "basic_wait.htm",
-  internet: "BAS_ether.htm", no_internet: "BAS_ether.htm", ether: "BAS_ether.htm",
+  internet: "BAS_ether.htm", no_internet: "BAS_ether.htm", ether: "BAS_ether.htm", wan: "WAN_wan.htm",
   "static": "STR_routes.htm", forwarding_triggering: "FW_forward.htm", vlan: "VLAN_iptv.htm",
   block_site: "BKS_keyword.htm", block_services: "BKS_service.htm", ipmac: "LAN_lan.htm",
   language: "LANG_language.htm",
