@@ -66,9 +66,14 @@ void restart_after_rules() {
   core::run_detached("/sbin/qos-svc restart >/dev/console");
 }
 
+// Longest digit run decimal_in converts (fits an int).
+constexpr std::size_t kDecimalDigitsMax = 9;
+// Stored port fields are read only up to this value (no overflow).
+constexpr long kStoredNumberCap = 1'000'000;
+
 // Digits only, as an int within [min, max].
 std::optional<int> decimal_in(std::optional<std::string_view> text, int min, int max) {
-  if (!text || text->empty() || text->size() > 9) return std::nullopt;
+  if (!text || text->empty() || text->size() > kDecimalDigitsMax) return std::nullopt;
   int value = 0;
   auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
   if (error != std::errc() || end != text->data() + text->size() || (*text)[0] == '-' ||
@@ -82,7 +87,7 @@ std::optional<int> decimal_in(std::optional<std::string_view> text, int min, int
 long leading_number(std::string_view text) {
   long value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9' || value > 1'000'000) break;
+    if (c < '0' || c > '9' || value > kStoredNumberCap) break;
     value = value * 10 + (c - '0');
   }
   return value;
@@ -138,9 +143,11 @@ std::string colon_form(std::string_view mac) {
 
 // "Pri_MAC_" and the last three groups of the address.
 std::string name_for_mac(std::string_view mac) {
+  constexpr std::size_t kFirstDeviceGroup = 3;
+  constexpr std::size_t kGroups = 6;
   std::vector<std::string_view> groups = apply::split_at(mac, ':');
   std::string name(kMacNamePrefix);
-  for (std::size_t i = 3; i < groups.size() && i < 6; ++i) name.append(groups[i]);
+  for (std::size_t i = kFirstDeviceGroup; i < groups.size() && i < kGroups; ++i) name.append(groups[i]);
   return name;
 }
 

@@ -367,5 +367,25 @@ TEST(SoapQoS, RulesTheWebPagesMadeAreShownWithTheirDisplayNames) {
   EXPECT_EQ(box.code("AddQoSRule", port_rule("Game", "TCP", "27919", "27920")), "000");
 }
 
+// The list answer stays within 9,999 characters: it ends with the last whole
+// entry that fits, and its count names that entry.
+TEST(SoapQoS, ALongListIsCutAtAWholeEntry) {
+  QoSBox box;
+  constexpr int kRules = 200;
+  for (int k = 1; k <= kRules; ++k) {
+    box.set("qos_list" + std::to_string(2 * k - 1), "Rule" + std::to_string(k) + " 0 Add 2 TCP 1 2 ---- ----");
+    box.set("qos_list" + std::to_string(2 * k), "0");
+  }
+  const std::string answer = box.answer("GetQoSRules");
+  EXPECT_LE(answer.size(), 9999u);
+  EXPECT_GT(answer.size(), 9900u);
+  const std::string list = box.rules();
+  const std::string last = list.substr(list.rfind('@') + 1);
+  const std::string number = last.substr(0, last.find(';'));
+  EXPECT_TRUE(list.starts_with(number + "@1;Rule1;")) << list.substr(0, 40);
+  EXPECT_EQ(last, number + ";Rule" + number + ";Applications;Normal;Rule" + number + " Applications;TCP;1;2");
+  EXPECT_LT(std::stoi(number), kRules);
+}
+
 }  // namespace
 }  // namespace orvik::test
