@@ -127,9 +127,28 @@ class AppBox : public SoapBox {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
+  // The action's part of the answer, between the envelope's Body tags.
+  std::string answer(const std::string& action, Inputs inputs = {}) { return inner(app(action, std::move(inputs))); }
+  // The commands started with run_detached so far.
+  std::vector<std::string> detached() const {
+    std::vector<std::string> out;
+    for (const std::string& line : journal())
+      if (line.starts_with("detached\t")) out.push_back(line.substr(9));
+    return out;
+  }
+  void forget_commands() { remove("/sim/commands.log"); }
 
  private:
   std::string cookie_;
 };
+
+// "<m:ELEMENTResponse xmlns:m=...>" of DeviceConfig with the given gap
+// before "xmlns", the lines as given, and the closing tag with the code.
+inline std::string answer_body(std::string_view element, std::string_view code, std::string_view lines = "",
+                               std::string_view gap = " ") {
+  return "<m:" + std::string(element) + "Response" + std::string(gap) +
+         "xmlns:m=\"urn:TARVONE-ROUTER:service:DeviceConfig:1\">" + std::string(lines) + "</m:" +
+         std::string(element) + "Response>\r\n<ResponseCode>" + std::string(code) + "</ResponseCode>\r\n";
+}
 
 }  // namespace orvik::test
