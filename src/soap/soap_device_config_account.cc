@@ -16,6 +16,7 @@
 #include "soap/soap_device_config.h"
 #include "soap/soap_reply.h"
 #include "soap/soap_response.h"
+#include "soap/soap_switch_input.h"
 #include "soap/soap_secret_gate.h"
 
 namespace orvik::soap {
@@ -87,14 +88,13 @@ void update_admin_password(SoapCall& call) {
   const SoapItems& items = *call.items;
   const std::optional<std::string_view> old_password = soap_item("OldPassword", items);
   const std::optional<std::string_view> new_password = soap_item("NewPassword", items);
-  const std::optional<std::string_view> recovery = soap_item("NewEnableRecovery", items);
-  if (!is_secret_text(old_password, kPasswordMax) || !is_secret_text(new_password, kPasswordMax) || !recovery ||
-      recovery->empty() || ((*recovery)[0] != '0' && (*recovery)[0] != '1'))
+  const std::optional<char> recovery = switch_input(soap_item("NewEnableRecovery", items));
+  if (!is_secret_text(old_password, kPasswordMax) || !is_secret_text(new_password, kPasswordMax) || !recovery)
     return answer(kCodeInvalid);
   const std::string stored(core::config_get("http_passwd"));
   if (check_secrets({{decoded_password(*old_password), stored}}) != Verdict::match)
     return answer(kCodeOldPasswordWrong);
-  const bool with_recovery = (*recovery)[0] == '1';
+  const bool with_recovery = *recovery == '1';
   const std::optional<std::string_view> question1 = soap_item("NewSecurityQuestion1", items);
   const std::optional<std::string_view> answer1 = soap_item("NewAnswer1", items);
   const std::optional<std::string_view> question2 = soap_item("NewSecurityQuestion2", items);

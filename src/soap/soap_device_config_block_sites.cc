@@ -11,6 +11,7 @@
 #include "soap/soap_device_config.h"
 #include "soap/soap_reply.h"
 #include "soap/soap_response.h"
+#include "soap/soap_switch_input.h"
 
 namespace orvik::soap {
 namespace {
@@ -57,11 +58,10 @@ void get_block_site_info(SoapCall& call) {
 }
 
 void set_block_site_enable(SoapCall& call) {
-  const std::optional<std::string_view> value = soap_item("NewBlockSiteEnable", *call.items);
-  if (!value || value->empty() || ((*value)[0] != '0' && (*value)[0] != '1'))
-    return soap_respond_code(call.out, kService, "SetBlockSiteEnable", kCodeInvalid);
+  const std::optional<char> value = switch_input(soap_item("NewBlockSiteEnable", *call.items));
+  if (!value) return soap_respond_code(call.out, kService, "SetBlockSiteEnable", kCodeInvalid);
   // "1" is blocking always; only the switch's character is kept otherwise.
-  core::config_set("block_skeyword", (*value)[0] == '1' ? "2" : "0");
+  core::config_set("block_skeyword", *value == '1' ? "2" : "0");
   restart_site_blocking();
   soap_respond_code(call.out, kService, "SetBlockSiteEnable", kCodeOk);
 }

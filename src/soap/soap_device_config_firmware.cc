@@ -24,6 +24,7 @@
 #include "soap/soap_device_config.h"
 #include "soap/soap_reply.h"
 #include "soap/soap_response.h"
+#include "soap/soap_switch_input.h"
 #include "soap/soap_upload.h"
 #include "template/strings/language.h"
 
@@ -175,10 +176,9 @@ void check_app_new_firmware(SoapCall& call) {
 
 void update_new_firmware(SoapCall& call) {
   constexpr std::string_view kAction = "UpdateNewFirmware";
-  const std::optional<std::string_view> answer = soap_item("YesOrNo", *call.items);
-  if (!answer || answer->empty() || ((*answer)[0] != '0' && (*answer)[0] != '1'))
-    return soap_respond_code(call.out, kService, kAction, kCodeInvalid);
-  if ((*answer)[0] == '0') return soap_respond_code(call.out, kService, kAction, kCodeOk);
+  const std::optional<char> answer = switch_input(soap_item("YesOrNo", *call.items));
+  if (!answer) return soap_respond_code(call.out, kService, kAction, kCodeInvalid);
+  if (*answer == '0') return soap_respond_code(call.out, kService, kAction, kCodeOk);
   // Only an image this download fetched and verified is written: an older
   // status must not vouch for whatever lies in the file now.
   core::write_status_code(maint::kDownloadStatusFile, 0);

@@ -11,6 +11,7 @@
 #include "soap/soap_device_config.h"
 #include "soap/soap_reply.h"
 #include "soap/soap_response.h"
+#include "soap/soap_switch_input.h"
 #include "soap/soap_transaction.h"
 #include "template/strings/language_change.h"
 
@@ -48,13 +49,6 @@ bool is_wire_time_zone(std::string_view wire) {
   const std::string_view digits = wire.substr(1);
   if (digits.size() == 1) return digits[0] >= '1' && digits[0] <= '9';
   return digits.size() == 2 && digits[0] == '1' && digits[1] >= '0' && digits[1] <= '2';
-}
-
-// A 0/1 switch of the app: valid when it begins with '0' or '1'; only that
-// character is stored.
-std::optional<std::string> switch_value(std::optional<std::string_view> value) {
-  if (!value || value->empty() || ((*value)[0] != '0' && (*value)[0] != '1')) return std::nullopt;
-  return std::string(1, (*value)[0]);
 }
 
 std::string short_value(std::string_view key) { return xml_escape(core::config_get_cut(key, kShortValueMax)); }
@@ -98,13 +92,13 @@ void get_time_zone_info(SoapCall& call) {
 
 void set_time_zone(SoapCall& call) {
   const std::optional<std::string_view> zone = soap_item("NewTimeZone", *call.items);
-  const std::optional<std::string> daylight = switch_value(soap_item("NewDaylightSaving", *call.items));
+  const std::optional<char> daylight = switch_input(soap_item("NewDaylightSaving", *call.items));
   const std::string stored = zone ? time_zone_stored(*zone) : "";
   if (stored.empty() || !daylight)
     return soap_respond(call.out, soap_empty_reply(kService, "SetTimeZone", kCodeInvalid, Opening::wide));
   core::config_set("time_zone", stored);
   core::config_set("ntpserver_select", stored);
-  core::config_set("ntpadjust", *daylight);
+  core::config_set("ntpadjust", std::string(1, *daylight));
   soap_respond(call.out, soap_empty_reply(kService, "SetTimeZone", kCodeOk, Opening::wide));
 }
 
@@ -139,9 +133,9 @@ void set_gui_language(SoapCall& call) {
 }
 
 void set_enable(SoapCall& call) {
-  const std::optional<std::string> enable = switch_value(soap_item("NewEnable", *call.items));
+  const std::optional<char> enable = switch_input(soap_item("NewEnable", *call.items));
   if (!enable) return soap_respond(call.out, soap_empty_reply(kService, "SetEnable", kCodeInvalid));
-  core::config_set("dns_hijack", *enable);
+  core::config_set("dns_hijack", std::string(1, *enable));
   core::run_detached("/usr/sbin/dns-intercept >/dev/console &");
   soap_respond(call.out, soap_empty_reply(kService, "SetEnable", kCodeOk));
 }
