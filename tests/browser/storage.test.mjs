@@ -9,6 +9,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync } from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import { chromium } from "playwright-core";
 
@@ -379,7 +380,21 @@ test("storage: the three pages fit a phone without scrolling sideways", async ()
   }
 });
 
+// A guest place left idle for more than five minutes by an earlier test's
+// guest is freed by the next guest request, which is asked to log in again:
+// one request outside the browser takes that turn.
+function knock(who) {
+  const auth = "Basic " + Buffer.from(`${who.username}:${who.password}`).toString("base64");
+  return new Promise((resolve, reject) => {
+    http.get(BASE + "/USB_basic.htm", { headers: { Authorization: auth } }, (res) => {
+      res.resume();
+      res.on("end", resolve);
+    }).on("error", reject);
+  });
+}
+
 test("storage: a guest sees the drives and settings but can change nothing", async () => {
+  await knock(GUEST);
   const { context, page, errors } = await session(undefined, GUEST);
   try {
     const usb = await storagePage(page);
