@@ -25,7 +25,9 @@ function store(key, value) {
 const KEYS = ["wan_proto", "wan_ether_wan_assign", "wan_ipaddr", "wan_netmask", "wan_gateway",
   "wan_ether_dns_assign", "wan_ether_dns1", "wan_dhcp_mtu", "internet_type", "internet_ppp_type",
   "wan_pppoe_username", "wan_pppoe_passwd", "wan_pppoe_idletime", "wan_pppoe_demand", "wan_endis_dod",
-  "wan_endis_spi", "wan_endis_dmz", "dmz_ipaddr"];
+  "wan_endis_spi", "wan_endis_dmz", "dmz_ipaddr",
+  ...["pptp", "l2tp"].flatMap((t) => [`wan_${t}_username`, `wan_${t}_server_ip`, `wan_${t}_local_ip`,
+    `wan_${t}_eth_mask`, `wan_${t}_wan_assign`, `wan_${t}_idle_time`, `wan_${t}_demand`])];
 
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ["--no-sandbox"] });
@@ -159,6 +161,56 @@ test("internet: DHCP, then PPPoE with dial on demand, then a fixed address", asy
     assert.equal(setting("internet_type"), "1");
     assert.equal(setting("wan_ipaddr"), "198.51.100.20");
     assert.equal(setting("wan_pppoe_username"), "alice@example.net");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The two tunnel types share the page's fields; each form names them its
+// own way, and the router keeps them under the type's keys.
+test("internet: PPTP and L2TP with a server and a fixed local address", async () => {
+  const cases = [
+    { radio: "#type_pptp", proto: "pptp", ppp_type: "1", user: "wan_pptp_username", server: "wan_pptp_server_ip",
+      local: "wan_pptp_local_ip", mask: "wan_pptp_eth_mask", assign: "wan_pptp_wan_assign",
+      idle: "wan_pptp_idle_time", demand: "wan_pptp_demand" },
+    { radio: "#type_l2tp", proto: "l2tp", ppp_type: "4", user: "wan_l2tp_username", server: "wan_l2tp_server_ip",
+      local: "wan_l2tp_local_ip", mask: "wan_l2tp_eth_mask", assign: "wan_l2tp_wan_assign",
+      idle: "wan_l2tp_idle_time", demand: "wan_l2tp_demand" },
+  ];
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    for (const c of cases) {
+      const frame = await internetSetup(page);
+      await frame.locator(c.radio).check();
+      assert.equal(await frame.locator("#tunnel_server").isVisible(), true, c.proto);
+      assert.equal(await frame.locator("#ether_ipaddr").isVisible(), false, c.proto);
+      await frame.locator("#ppp_user").fill("bob-" + c.proto);
+      await frame.locator("#dial_mode").selectOption("1");
+      await frame.locator("#idle_minutes").fill("2");
+      await frame.locator("#tunnel_fixed").check();
+      await frame.locator("#tunnel_ip").fill("10.64.0.9");
+      await frame.locator("#tunnel_mask").fill("255.255.0.0");
+      // A server name with a blank in it is refused by the page.
+      await frame.locator("#tunnel_server").fill("vpn provider.example");
+      await frame.locator("#apply_button").click();
+      assert.equal(await frame.locator(".field-error").textContent(), "Enter a valid server address or host name.");
+      await frame.locator("#tunnel_server").fill("vpn." + c.proto + ".example.net");
+      await frame.locator("#apply_button").click();
+      assert.ok(await waitFor(() => setting("wan_proto") === c.proto), c.proto + " was not stored");
+      assert.equal(setting("internet_ppp_type"), c.ppp_type);
+      assert.equal(setting(c.user), "bob-" + c.proto);
+      assert.equal(setting(c.server), "vpn." + c.proto + ".example.net");
+      assert.equal(setting(c.assign), "1");
+      assert.equal(setting(c.local), "10.64.0.9");
+      assert.equal(setting(c.mask), "255.255.0.0");
+      assert.equal(setting(c.idle), "120");
+      assert.equal(setting(c.demand), "1");
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
