@@ -49,9 +49,6 @@ constexpr std::string_view kFormsWithoutAPage[] = {
     // The two-session PPPoE form, the connect button and the connection
     // test, until their pages are written.
     "mulpppoe", "connect_status", "ping", "basic_ping",
-    // The IPv6 page, until it is written.
-    "ipv6_con_type", "ipv6_passthrougth", "ipv6_auto", "ipv6_tunnel", "ipv6_fixed", "ipv6_dhcp",
-    "ipv6_autoConfig", "ipv6_pppoe", "ipv6_6rd",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
 };
@@ -65,12 +62,11 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     "top_body_header", "top_default_select_language",
     // The share-kind radios, until the printer and vault pages they link to are written.
     "stowcloud_radio",
-    // The two-session PPPoE state and the IPv6 addresses and name-server
-    // choice, until BAS_mulpppoe.htm takes the sessions' form and the IPv6
-    // page is written.
+    // The two-session PPPoE state, until BAS_mulpppoe.htm takes the sessions'
+    // form; the automatic IPv6 name servers, until the page shows what the
+    // detection found.
     "multipppoe1_wan_dns", "multipppoe2_wan_dns", "bas_multipppoe_netmask", "multippp_uptime",
-    "bas_mul_pppoe_ip", "bas_multipppoe_ip", "bas_mul_pppoe_dns", "ipv6_wan_ip", "ipv6_lan_ip",
-    "ipv6_display_dns", "ipv6_auto_dns",
+    "bas_mul_pppoe_ip", "bas_multipppoe_ip", "bas_mul_pppoe_dns", "ipv6_auto_dns",
 };
 
 // Arguments that name a language string rather than a text.
