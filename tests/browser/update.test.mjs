@@ -97,10 +97,19 @@ async function adminPage() {
 }
 
 // The firmware page sets its switches from the settings once it has loaded.
+// The frame may still be leaving the page before it: an evaluation that the
+// navigation cuts short is tried again on the page that follows.
 async function loaded(frame) {
-  await frame.locator("body").evaluate(
-    () => new Promise((done) => (document.readyState === "complete" ? done() : addEventListener("load", done))),
-  );
+  for (let attempt = 0; ; attempt++) {
+    try {
+      await frame.locator("body").evaluate(
+        () => new Promise((done) => (document.readyState === "complete" ? done() : addEventListener("load", done))),
+      );
+      return;
+    } catch (error) {
+      if (attempt >= 5 || !String(error.message).includes("Execution context was destroyed")) throw error;
+    }
+  }
 }
 
 async function openCheckPage(page) {
