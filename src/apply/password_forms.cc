@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/device_commands.h"
 #include "core/request_context.h"
+#include "core/text/control_text.h"
 
 namespace orvik::apply {
 namespace {
@@ -26,14 +27,6 @@ constexpr std::array<FieldMapping, 2> kGuestAccount{{
     {"wl_guestenable", "guest_enable"},
 }};
 
-bool has_control_character(std::string_view text) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::optional<std::string> unwrap_secret(std::optional<std::string_view> field, std::size_t max) {
@@ -41,7 +34,7 @@ std::optional<std::string> unwrap_secret(std::optional<std::string_view> field, 
   std::optional<std::string> decoded = auth::decode_base64(*field, max);
   if (!decoded || decoded->size() < 2) return std::nullopt;
   std::string text = decoded->substr(1, decoded->size() - 2);
-  if (has_control_character(text)) return std::nullopt;
+  if (core::has_control_character(text)) return std::nullopt;
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/device_commands.h"
 #include "core/serial_number.h"
+#include "core/text/control_text.h"
 #include "core/text/validate.h"
 #include "platform/clock.h"
 #include "soap/soap_device_config.h"
@@ -31,15 +32,9 @@ constexpr int kCodeOldPasswordWrong = 702;
 constexpr std::size_t kPasswordMax = 32;
 constexpr std::size_t kAnswerMax = 64;
 
-bool has_control_character(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-  return false;
-}
-
 // A password or answer: within the limit and without control characters.
 bool is_secret_text(std::optional<std::string_view> text, std::size_t max) {
-  return text && text->size() <= max && !has_control_character(*text);
+  return text && text->size() <= max && !core::has_control_character(*text);
 }
 
 std::string serial() { return core::serial_number().value_or(""); }

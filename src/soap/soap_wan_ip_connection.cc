@@ -13,6 +13,7 @@
 #include "core/device_commands.h"
 #include "core/request_context.h"
 #include "core/text/addresses.h"
+#include "core/text/control_text.h"
 #include "core/text/status_files.h"
 #include "core/text/validate.h"
 #include "platform/command_runner.h"
@@ -34,12 +35,6 @@ constexpr std::string_view kDefaultRemotePort = "8080";
 
 bool iequal(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-bool has_control_character(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-  return false;
 }
 
 bool all_digits(std::string_view text) { return core::is_all_digits(text) == core::kAllDigits; }
@@ -111,7 +106,7 @@ void set_connection_type(SoapCall& call) {
   // Everything is checked before the first setting is written.
   const bool ppp = iequal(*type, "PPPoE") || iequal(*type, "PPTP") || iequal(*type, "L2TP");
   const bool known = ppp || iequal(*type, "Static") || iequal(*type, "StaticIP") || iequal(*type, "DHCP");
-  if (!known || has_control_character(login) || has_control_character(password) ||
+  if (!known || core::has_control_character(login) || core::has_control_character(password) ||
       !core::is_integer_in_range(idle_text, 0, 99999) ||
       (manual_dns && (!core::is_ipv4_address(*primary) ||
                       (secondary && !secondary->empty() && !core::is_ipv4_address(*secondary)))))

@@ -15,6 +15,7 @@
 #include "auth/unauthorized.h"
 #include "core/config.h"
 #include "core/request_context.h"
+#include "core/text/control_text.h"
 #include "core/text/escape.h"
 #include "core/text/hex_digit.h"
 #include "core/text/status_files.h"
@@ -69,12 +70,6 @@ std::string percent_decode(std::string_view text) {
     out += text[i];
   }
   return out;
-}
-
-bool has_control_character(std::string_view text) {
-  for (char ch : text)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return true;
-  return false;
 }
 
 bool has_dot_dot_component(std::string_view path) {
@@ -271,7 +266,7 @@ void browse_shares(const ShareBrowseRequest& request, std::FILE* out) {
       break;
     }
   }
-  if (!share || has_dot_dot_component(rest) || has_control_character(r)) return refuse(out, request.foreign, client);
+  if (!share || has_dot_dot_component(rest) || core::has_control_character(r)) return refuse(out, request.foreign, client);
   std::string target = share->directory;
   if (!rest.empty()) target += "/" + std::string(rest);
 

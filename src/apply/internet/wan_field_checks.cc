@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/text/addresses.h"
+#include "core/text/control_text.h"
 #include "core/text/validate.h"
 
 namespace orvik::apply {
@@ -72,14 +73,8 @@ constexpr std::array kTypedFields{
     TypedField{"domainName", Kind::text},             TypedField{"ipv6_hidden_interface_id", Kind::text},
 };
 
-bool has_control_character(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-  return false;
-}
-
 bool valid(Kind kind, std::string_view value) {
-  if (has_control_character(value)) return false;
+  if (core::has_control_character(value)) return false;
   switch (kind) {
     case Kind::address:
       return value.empty() || core::is_ipv4_address(value);
