@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "auth/login_files.h"
 #include "core/text/status_files.h"
 #include "platform/clock.h"
 
@@ -12,16 +13,6 @@ constexpr std::string_view kIpFile = "/tmp/remote_connect_ip";
 constexpr std::string_view kMacFile = "/tmp/remote_connect_mac";
 constexpr std::string_view kAgentFile = "/tmp/remote_connect_agent";
 constexpr std::string_view kTimeFile = "/tmp/remote_connect_time";
-
-long number_in(std::string_view path) {
-  const std::string text = core::read_first_line(path);
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9' || value > 1'000'000'000'000L) break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 }  // namespace
 
@@ -34,7 +25,7 @@ bool remote_visit_is_known(std::string_view address, std::string_view mac, std::
   const std::string stored_address = core::read_first_line(kIpFile);
   if (!stored_address.empty() && stored_address == address && core::read_first_line(kMacFile) == mac &&
       core::read_first_line(kAgentFile) == agent) {
-    if (now - number_in(kTimeFile) <= kRemoteVisitSeconds) return true;
+    if (now - auth::read_seconds(kTimeFile) <= kRemoteVisitSeconds) return true;
     core::write_text_file(now_text, kTimeFile);
     return false;
   }

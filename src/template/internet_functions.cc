@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "auth/login_files.h"
 #include "core/config.h"
 #include "core/text/escape.h"
 #include "core/text/hex_digit.h"
@@ -133,13 +134,8 @@ void multippp_uptime(std::FILE* out, TemplateArgs args) {
   const int session = session_of(arg_or_empty(args, 0));
   unsigned long seconds = 0;
   if (session && mulpppoe_session_up(session)) {
-    const std::string started =
-        core::read_first_line(session == 1 ? "/etc/ppp/pppoe1-dial-up-time" : "/etc/ppp/pppoe2-dial-up-time");
-    long since = 0;
-    for (char c : started) {
-      if (c < '0' || c > '9' || since > 1'000'000'000'000L) break;
-      since = since * 10 + (c - '0');
-    }
+    const long since =
+        auth::read_seconds(session == 1 ? "/etc/ppp/pppoe1-dial-up-time" : "/etc/ppp/pppoe2-dial-up-time");
     const long now = uptime_seconds();
     if (now > since) seconds = static_cast<unsigned long>(now - since);
   }
