@@ -7,6 +7,7 @@
 #include "apply/lists/list_forms.h"
 #include "apply/lists/list_records.h"
 #include "apply/lists/record_fields.h"
+#include "apply/wireless/wps_availability.h"
 #include "core/config.h"
 #include "core/text/addresses.h"
 #include "core/text/status_files.h"
@@ -27,11 +28,6 @@ std::optional<std::string> checked_record(const std::array<std::string_view, 2>&
       !core::is_mac_address(v[1]))
     return std::nullopt;
   return make_record({v[0], v[1]});
-}
-
-void update_wps_availability() {
-  // TODO(wireless settings): recompute endis_wl_wps and endis_wla_wps, which
-  // depend on the access list being on while it is empty.
 }
 
 }  // namespace
