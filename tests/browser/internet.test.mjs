@@ -4,6 +4,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { chromium } from "playwright-core";
 
 const BASE = process.env.ORVIK_BASE;
@@ -27,7 +28,22 @@ const KEYS = ["wan_proto", "wan_ether_wan_assign", "wan_ipaddr", "wan_netmask", 
   "wan_pppoe_username", "wan_pppoe_passwd", "wan_pppoe_idletime", "wan_pppoe_demand", "wan_endis_dod",
   "wan_endis_spi", "wan_endis_dmz", "dmz_ipaddr",
   ...["pptp", "l2tp"].flatMap((t) => [`wan_${t}_username`, `wan_${t}_server_ip`, `wan_${t}_local_ip`,
-    `wan_${t}_eth_mask`, `wan_${t}_wan_assign`, `wan_${t}_idle_time`, `wan_${t}_demand`])];
+    `wan_${t}_eth_mask`, `wan_${t}_wan_assign`, `wan_${t}_idle_time`, `wan_${t}_demand`]),
+  "wan_enable_session2", "wan_mulpppoe_demand", "wan_mulppp_mtu", "wan_ether2_dns1",
+  ...[1, 2].flatMap((n) => [`wan_mulpppoe${n}_username`, `wan_mulpppoe${n}_wan_assign`, `wan_mulpppoe${n}_ip`,
+    `wan_mulpppoe${n}_dns_assign`]),
+  "wan_mulpppoe1_passwd", "wan_mulpppoe1_idletime", "wan_mulpppoe2_password", "wan_mulpppoe2_session",
+  "wan_mulpppoe2_east_username", "wan_mulpppoe2_mtu"];
+
+// Files of the device root, by device path.
+const device = (path) => ROOT + path;
+function journal() {
+  try {
+    return readFileSync(device("/sim/commands.log"), "utf8");
+  } catch {
+    return "";
+  }
+}
 
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ["--no-sandbox"] });
@@ -255,6 +271,122 @@ test("internet: the WAN options turn SPI off, name a DMZ server and change the M
     });
     assert.deepEqual(errors, []);
   } finally {
+    await context.close();
+  }
+});
+
+// The connection test pings with the settings the router holds and the
+// page says what came of it when it shows again.
+test("internet: the connection test reports no answer, then the Internet reached", async () => {
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  // Clicks Test and waits for the page to show again with a result (the
+  // page that posted is marked, so that its own result does not count).
+  const runTest = async (frame) => {
+    await frame.locator("body").evaluate(() => { window.posted_test = true; });
+    await frame.locator("#test_button").click();
+    await page.waitForFunction(() => {
+      const doc = document.getElementById("formframe")?.contentDocument;
+      const note = doc?.getElementById("test_result");
+      return doc?.readyState === "complete" && !doc.defaultView.posted_test && note && !note.hidden;
+    });
+    return page.frameLocator("#formframe");
+  };
+  try {
+    rmSync(device("/sim/ping-answer"), { force: true });
+    let frame = await internetSetup(page);
+    assert.equal(await frame.locator("#test_result").isVisible(), false, "a result before any test");
+    frame = await runTest(frame);
+    assert.match(await frame.locator("#test_result").textContent(), /could not reach the Internet/);
+
+    // With a name server known the router pings the host by name; the
+    // simulated device answers it from sim/ping-answer.
+    writeFileSync(device("/tmp/resolv.conf"), "nameserver 203.0.113.53\n");
+    writeFileSync(device("/sim/ping-answer"),
+      "PING www.example.net (203.0.113.80): 56 data bytes\n64 bytes from 203.0.113.80: seq=0 ttl=52 time=9.1 ms\n");
+    frame = await runTest(frame);
+    assert.equal(await frame.locator("#test_result").textContent(), "The router reached the Internet.");
+    assert.match(journal(), /ping -c 4 /);
+    assert.deepEqual(errors, []);
+  } finally {
+    rmSync(device("/sim/ping-answer"), { force: true });
+    rmSync(device("/tmp/resolv.conf"), { force: true });
+    await context.close();
+  }
+});
+
+// Two PPPoE logins at once: both sessions are stored, the passwords only
+// when typed, and each session is connected or disconnected on its own.
+test("internet: two PPPoE sessions are set up, shown again and switched", async () => {
+  store("wan_proto", "dhcp");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    let frame = await openFromMenu(page, "BAS_mulpppoe.htm");
+    assert.equal(await frame.locator("#status_box").isVisible(), false, "status of sessions not in use");
+    assert.equal(await frame.locator("#user2").isVisible(), false);
+    await frame.locator("#user1").fill("first@isp.example");
+    await frame.locator("#pass1").fill("one-secret");
+    await frame.locator("#dns_manual1").check();
+    await frame.locator("#dns1_1").fill("198.51.100.53");
+    await frame.locator("#session2_on").check();
+    await frame.locator("#carries").selectOption("1");
+    await frame.locator("#user2").fill("second@isp.example");
+    await frame.locator("#pass2").fill("two-secret");
+    // An MTU the second session cannot use is refused by the page.
+    await frame.locator("#mtu2").fill("1500");
+    await frame.locator("#apply_button").click();
+    assert.equal(await frame.locator(".field-error").textContent(), "Enter an MTU size from 616 to 1492.");
+    await frame.locator("#mtu2").fill("1454");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_proto") === "mulpppoe1"), "the sessions were not stored");
+    assert.equal(setting("internet_ppp_type"), "3");
+    assert.equal(setting("wan_mulpppoe1_username"), "first@isp.example");
+    assert.equal(setting("wan_mulpppoe1_passwd"), "one-secret");
+    assert.equal(setting("wan_mulpppoe1_dns_assign"), "1");
+    assert.equal(setting("wan_ether_dns1"), "198.51.100.53");
+    assert.equal(setting("wan_enable_session2"), "1");
+    assert.equal(setting("wan_mulpppoe2_username"), "second@isp.example");
+    assert.equal(setting("wan_mulpppoe2_east_username"), "second@isp.example");
+    assert.equal(setting("wan_mulpppoe2_password"), "two-secret");
+    assert.equal(setting("wan_mulpppoe2_mtu"), "1454");
+
+    // Session 1 is up, session 2 is not; applying without typing keeps both
+    // passwords, which never reach the page.
+    mkdirSync(device("/etc/ppp"), { recursive: true });
+    writeFileSync(device("/etc/ppp/pppoe1-status"), "1\n");
+    writeFileSync(device("/etc/ppp/pppoe1-ip"), "203.0.113.41\n");
+    writeFileSync(device("/etc/ppp/pppoe2-status"), "0\n");
+    writeFileSync(device("/tmp/port_status"), "1\n");
+    frame = await openFromMenu(page, "BAS_mulpppoe.htm");
+    const html = await frame.locator("body").innerHTML();
+    assert.equal(html.includes("one-secret") || html.includes("two-secret"), false, "a stored password is in the page");
+    assert.equal(await frame.locator("#user2").inputValue(), "second@isp.example");
+    assert.equal(await frame.locator("#state1").textContent(), "Connected");
+    assert.equal(await frame.locator("#state2").textContent(), "Not connected");
+    assert.match(await frame.locator("#status_box").textContent(), /203\.0\.113\.41/);
+    await frame.locator("#user1").fill("renamed@isp.example");
+    await frame.locator("#apply_button").click();
+    assert.ok(await waitFor(() => setting("wan_mulpppoe1_username") === "renamed@isp.example"), "not stored again");
+    assert.equal(setting("wan_mulpppoe1_passwd"), "one-secret");
+    assert.equal(setting("wan_mulpppoe2_password"), "two-secret");
+
+    frame = await openFromMenu(page, "BAS_mulpppoe.htm");
+    await frame.locator("#link1").click();
+    assert.ok(await waitFor(() => /pppoe-session1 stop/.test(journal())), "session 1 was not disconnected");
+    frame = await openFromMenu(page, "BAS_mulpppoe.htm");
+    await frame.locator("#link2").click();
+    assert.ok(await waitFor(() => /pppoe-session2 start/.test(journal())), "session 2 was not connected");
+    assert.deepEqual(errors, []);
+  } finally {
+    for (const f of ["/etc/ppp/pppoe1-status", "/etc/ppp/pppoe1-ip", "/etc/ppp/pppoe2-status"])
+      rmSync(device(f), { force: true });
     await context.close();
   }
 });

@@ -46,9 +46,8 @@ constexpr std::array<std::string_view, 0> kFormsNotYetBuilt{};
 // from some page.
 constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
-    // The two-session PPPoE form, the connect button and the connection
-    // test, until their pages are written.
-    "mulpppoe", "connect_status", "ping", "basic_ping",
+    // The connection test of the basic home page, until that page is written.
+    "basic_ping",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
 };
@@ -62,11 +61,6 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     "top_body_header", "top_default_select_language",
     // The share-kind radios, until the printer and vault pages they link to are written.
     "stowcloud_radio",
-    // The two-session PPPoE state, until BAS_mulpppoe.htm takes the sessions'
-    // form; the automatic IPv6 name servers, until the page shows what the
-    // detection found.
-    "multipppoe1_wan_dns", "multipppoe2_wan_dns", "bas_multipppoe_netmask", "multippp_uptime",
-    "bas_mul_pppoe_ip", "bas_multipppoe_ip", "bas_mul_pppoe_dns", "ipv6_auto_dns",
 };
 
 // Arguments that name a language string rather than a text.

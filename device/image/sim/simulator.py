@@ -10,14 +10,15 @@ script only gives the command its effect and its output.
 It behaves like the device for the few commands whose effects the program
 reads back: boardinfo, the file commands (echo, cat, rm, sed -i, cp, mv,
 mkdir, touch, tar, dd, md5sum), the flash tools (nanddump, nandwrite,
-mtd write), the test builtin, and the queries of the radio program, the
-neighbour table and the disk tools ("wlan radio 11g --status" and the like,
-"wlan stainfo", "ip -6 neigh show", "df", "parted -s /dev/sda print
-[noshare]", "vol_id [-L|-t] /dev/sda1"), answered from fixture files in
-sim/. Every other command, and every line using pipes, substitutions,
-subshells or input redirection, is recorded only: no output, status 0, and
-no file touched (not even the target of its redirection, so a test can seed
-the file that the device program would have written).
+mtd write), the test builtin, ping (answered from sim/ping-answer), and
+the queries of the radio program, the neighbour table and the disk tools
+("wlan radio 11g --status" and the like, "wlan stainfo", "ip -6 neigh
+show", "df", "parted -s /dev/sda print [noshare]", "vol_id [-L|-t]
+/dev/sda1"), answered from fixture files in sim/. Every other command,
+and every line using pipes, substitutions, subshells or input redirection,
+is recorded only: no output, status 0, and no file touched (not even the
+target of its redirection, so a test can seed the file that the device
+program would have written).
 
 Nothing here runs a host program, signals a process or opens a socket.
 Every path is a device path mapped under the root; a path that would leave
@@ -523,6 +524,17 @@ def cmd_addr_conflict(args, out):
         return 0
     common = mask & lan[1]
     return 1 if (address & common) == (lan[0] & common) else 0
+
+
+def cmd_ping(args, out):
+    """ping -c N HOST: the answer in sim/ping-answer when the root holds one
+    (the Internet reached), else no answer and status 1."""
+    try:
+        with open(os.path.join(ROOT, "sim", "ping-answer"), "rb") as f:
+            out.write(f.read())
+        return 0
+    except FileNotFoundError:
+        raise Failed("ping: sendto: Network is unreachable") from None
 
 
 def cmd_boardinfo(args, out):
@@ -1097,6 +1109,7 @@ def sed_selects(address, number_, count, line):
 COMMANDS = {
     "addr-conflict": cmd_addr_conflict,
     "boardinfo": cmd_boardinfo,
+    "ping": cmd_ping,
     "echo": cmd_echo,
     "cat": cmd_cat,
     "rm": cmd_rm,

@@ -209,6 +209,14 @@ long number_of(std::string_view text) {
   return value;
 }
 
+// The two-session page never receives the stored passwords; it says with
+// these fields whether the user typed a new one. A form without them stores
+// the password as sent.
+bool password_sent(FieldList fields, std::string_view change_field) {
+  const auto changed = form_value(change_field, fields);
+  return !changed || changed->starts_with('1');
+}
+
 }  // namespace
 
 void pppoe_form(FieldList fields, int action) {
@@ -269,7 +277,7 @@ void mulpppoe_form(FieldList fields, int action) {
   const std::string_view test_number = v[13];
   if (test_number != "2") {
     store_setting("wan_mulpppoe1_username", v[0]);
-    store_setting("wan_mulpppoe1_passwd", v[1]);
+    if (password_sent(fields, "hidden_pwd_change")) store_setting("wan_mulpppoe1_passwd", v[1]);
     store_setting("wan_mulpppoe1_service", v[2]);
     store_setting("wan_mulpppoe1_idletime", v[3]);
     store_setting("wan_mulpppoe1_wan_assign", v[4]);
@@ -291,8 +299,9 @@ void mulpppoe_form(FieldList fields, int action) {
     if (!two) return;
     const auto& w = *two;
     store_setting("wan_mulpppoe2_session", w[0]);
+    const bool new_password = password_sent(fields, "hidden_pwd_change2");
     store_setting("wan_mulpppoe2_username", w[1]);
-    store_setting("wan_mulpppoe2_password", w[2]);
+    if (new_password) store_setting("wan_mulpppoe2_password", w[2]);
     store_setting("wan_mulpppoe2_servicename", w[3]);
     // The session's own copy of the account, by where it leads.
     std::string_view region;
@@ -304,7 +313,7 @@ void mulpppoe_form(FieldList fields, int action) {
     if (!region.empty()) {
       const std::string prefix = "wan_mulpppoe2_" + std::string(region) + "_";
       store_setting(prefix + "username", w[1]);
-      store_setting(prefix + "password", w[2]);
+      if (new_password) store_setting(prefix + "password", w[2]);
       store_setting(prefix + "servicename", w[3]);
     }
     store_setting("wan_mulpppoe2_wan_assign", w[4]);

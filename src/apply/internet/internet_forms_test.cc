@@ -196,6 +196,19 @@ TEST_F(InternetFormTest, TwoPppoeSessionsByTestNumber) {
   EXPECT_EQ(setting("wan_ether2_dns1"), "2.2.2.2");
   EXPECT_EQ(setting("wan_mulpppoe2_mtu"), "1454");
 
+  // The page says whether a password was typed; the stored one stays when not.
+  set("wan_mulpppoe1_passwd", "kept1");
+  set("wan_mulpppoe2_password", "kept2");
+  set("wan_mulpppoe2_east_password", "kept2");
+  post(one + "&mul_testnum=0&hidden_pwd_change=0&hidden_pwd_change2=0" + two);
+  EXPECT_EQ(setting("wan_mulpppoe1_passwd"), "kept1");
+  EXPECT_EQ(setting("wan_mulpppoe2_password"), "kept2");
+  EXPECT_EQ(setting("wan_mulpppoe2_east_password"), "kept2");
+  post(one + "&mul_testnum=0&hidden_pwd_change=1&hidden_pwd_change2=1" + two);
+  EXPECT_EQ(setting("wan_mulpppoe1_passwd"), "p1");
+  EXPECT_EQ(setting("wan_mulpppoe2_password"), "p2");
+  EXPECT_EQ(setting("wan_mulpppoe2_east_password"), "p2");
+
   // A session-one field missing: only the session-two switch is stored.
   set("wan_proto", "dhcp");
   post("submit_flag=mulpppoe&enable_session2=0&pppoe_username=u1");
