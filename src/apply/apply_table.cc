@@ -4,6 +4,7 @@
 
 #include "apply/form_fields.h"
 #include "apply/internet/internet_forms.h"
+#include "apply/lan/lan_forms.h"
 #include "apply/lists/list_forms.h"
 #include "apply/password_forms.h"
 #include "apply/recovery_forms.h"
@@ -84,6 +85,8 @@ constexpr std::array kApplyTable{
     ApplyEntry{"wlacl_editnum", 0, wlacl_editnum},
     ApplyEntry{"wlacl_edit", 0, wlacl_edit},
     ApplyEntry{"wlacl_del", 45, wlacl_del},
+    ApplyEntry{"lan", 13, lan_form},
+    ApplyEntry{"ipmac", 14, ipmac_form},
     ApplyEntry{"change_language", 68, no_handler},
     ApplyEntry{"select_language", 0, select_language_form},
     ApplyEntry{"change_multiPPPoE_status", 0, language_status_form},
@@ -125,6 +128,7 @@ constexpr std::array kApplyTable{
     ApplyEntry{"vlan_delete", 0, vlan_delete},
     ApplyEntry{"apply_iptv_edit", 64, apply_iptv_edit},
     ApplyEntry{"disable_vlan_iptv", 64, disable_vlan_iptv},
+    ApplyEntry{"edit_devname", 66, edit_devname_form},
     ApplyEntry{"ookla_speedtest_cancel", 0, speedtest_cancel_form},
 };
 

@@ -2,19 +2,19 @@
 // password.
 #include <array>
 
+#include "soap/soap_lan_config.h"
 #include "soap/soap_services.h"
 
 namespace orvik::soap {
 namespace {
 
-// TODO(LANConfigSecurity service): the handlers; until then every row answers 404.
 constexpr std::array<SoapAction, 6> kActions{{
-    {"SetConfigLANSubnet", false, Needs::transaction, nullptr},
-    {"SetConfigLANIP", false, Needs::transaction, nullptr},
-    {"SetConfigDHCPEnabled", false, Needs::transaction, nullptr},
-    {"SetConfigLAN", false, Needs::transaction, nullptr},
-    {"SetConfigPassword", false, Needs::transaction, nullptr},
-    {"GetInfo", false, Needs::nothing, nullptr},
+    {"SetConfigLANSubnet", false, Needs::transaction, set_config_lan_subnet},
+    {"SetConfigLANIP", false, Needs::transaction, set_config_lan_ip},
+    {"SetConfigDHCPEnabled", false, Needs::transaction, set_config_dhcp_enabled},
+    {"SetConfigLAN", false, Needs::transaction, set_config_lan},
+    {"SetConfigPassword", false, Needs::transaction, set_config_password},
+    {"GetInfo", false, Needs::nothing, get_lan_info},
 }};
 
 }  // namespace

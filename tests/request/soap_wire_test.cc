@@ -259,5 +259,27 @@ TEST(SoapWire, DeviceConfigTimeZoneAndBackup) {
   EXPECT_EQ(box.setting("time_zone"), "GMT-8");
 }
 
+TEST(SoapWire, LanAddressAndTimeServers) {
+  Sandbox box;
+  box.set("extender_mode", "0");
+  box.set("lan_ipaddr", "192.168.1.1");
+  box.set("ntpserver1", "time.example.net");
+  WebServer server(box.root());
+  ASSERT_NE(server.port(), 0) << "the development web server did not start";
+  WireClient app(server.port());
+  ASSERT_EQ(app.login("password").code(), "000");
+
+  EXPECT_EQ(app.call("LANConfigSecurity", "SetConfigLANIP", "<NewLANIP>10.0.0.1</NewLANIP>").code(), "501");
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationStarted", "").code(), "000");
+  EXPECT_EQ(app.call("LANConfigSecurity", "SetConfigLANIP", "<NewLANIP>10.0.0.256</NewLANIP>").code(), "702");
+  EXPECT_EQ(app.call("LANConfigSecurity", "SetConfigLANIP", "<NewLANIP>10.0.0.1</NewLANIP>").code(), "000");
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationFinished", "<NewStatus>ChangesApplied</NewStatus>").code(), "000");
+  EXPECT_EQ(box.setting("lan_ipaddr"), "10.0.0.1");
+  Answer a = app.call("LANConfigSecurity", "GetInfo", "");
+  EXPECT_NE(a.raw.find("    <NewLANIP>10.0.0.1</NewLANIP>\r\n"), std::string::npos) << a.raw;
+  a = app.call("Time", "GetInfo", "");
+  EXPECT_NE(a.raw.find("    <NewNTPServer4>time.example.net</NewNTPServer4>\r\n"), std::string::npos) << a.raw;
+}
+
 }  // namespace
 }  // namespace orvik::test
