@@ -353,6 +353,10 @@ menu_vlan="VLAN / IPTV";
 // Basic home
 basic_home_head="Home";
 basic_home_intro="Your Internet connection and networks at a glance.";
+basic_parental="Parental Controls";
+basic_devices="Attached devices";
+basic_test="Test the Internet connection";
+basic_test_hint="The router checks that it reaches the Internet; the Internet icon shows the answer.";
 // Logout, busy session, new address
 logout_wait="Logging out...";
 goodbye_head="You have logged out";

@@ -353,6 +353,10 @@ menu_vlan="VLAN / IPTV";
 // Basic home
 basic_home_head="Startseite";
 basic_home_intro="Ihre Internetverbindung und Ihre Netzwerke auf einen Blick.";
+basic_parental="Jugendschutz";
+basic_devices="Verbundene Geräte";
+basic_test="Internetverbindung testen";
+basic_test_hint="Der Router prüft, ob er das Internet erreicht; das Internet-Symbol zeigt das Ergebnis.";
 // Logout, busy session, new address
 logout_wait="Abmeldung...";
 goodbye_head="Sie haben sich abgemeldet";

@@ -353,6 +353,10 @@ menu_vlan="VLAN / IPTV";
 // Basic home
 basic_home_head="Início";
 basic_home_intro="A sua ligação à Internet e as suas redes num relance.";
+basic_parental="Controlo parental";
+basic_devices="Dispositivos ligados";
+basic_test="Testar a ligação à Internet";
+basic_test_hint="O router verifica se chega à Internet; o ícone da Internet mostra o resultado.";
 // Logout, busy session, new address
 logout_wait="A terminar a sessão...";
 goodbye_head="Terminou a sessão";

@@ -353,6 +353,10 @@ menu_vlan="VLAN / IPTV";
 // Basic home
 basic_home_head="Главная";
 basic_home_intro="Ваше подключение к Интернету и ваши сети с первого взгляда.";
+basic_parental="Родительский контроль";
+basic_devices="Подключённые устройства";
+basic_test="Проверить подключение к Интернету";
+basic_test_hint="Маршрутизатор проверяет выход в Интернет; значок Интернета показывает результат.";
 // Logout, busy session, new address
 logout_wait="Выход...";
 goodbye_head="Вы вышли из системы";

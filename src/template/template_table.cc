@@ -6,6 +6,7 @@
 #include "template/config_functions.h"
 #include "template/detection_functions.h"
 #include "template/firmware_functions.h"
+#include "template/home_functions.h"
 #include "template/internet_functions.h"
 #include "template/language_functions.h"
 #include "template/list_functions.h"
@@ -84,6 +85,13 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"get_browser_language", get_browser_language},
     {"region_name", region_name},
     {"language_list", language_list},
+    // The basic home page's icons.
+    {"basic_internet", basic_internet},
+    {"basic_wireless", basic_wireless},
+    {"basic_device_num", basic_device_num},
+    {"basic_parental_state", basic_parental_state},
+    {"basic_stowline", basic_stowline},
+    {"basic_guest", basic_guest},
     // Read-only status values.
     {"upgrade_status", upgrade_status},
     {"restore_status", restore_status},

@@ -385,7 +385,7 @@ test("internet: two PPPoE sessions are set up, shown again and switched", async 
     assert.ok(await waitFor(() => /pppoe-session2 start/.test(journal())), "session 2 was not connected");
     assert.deepEqual(errors, []);
   } finally {
-    for (const f of ["/etc/ppp/pppoe1-status", "/etc/ppp/pppoe1-ip", "/etc/ppp/pppoe2-status"])
+    for (const f of ["/etc/ppp/pppoe1-status", "/etc/ppp/pppoe1-ip", "/etc/ppp/pppoe2-status", "/tmp/port_status"])
       rmSync(device(f), { force: true });
     await context.close();
   }

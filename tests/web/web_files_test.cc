@@ -46,8 +46,6 @@ constexpr std::array<std::string_view, 0> kFormsNotYetBuilt{};
 // from some page.
 constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
-    // The connection test of the basic home page, until that page is written.
-    "basic_ping",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
 };
