@@ -114,12 +114,12 @@ std::string shortened_html(std::string_view text) {
 
 std::string network_passphrase(std::string_view prefix) {
   const std::string p(prefix);
-  const std::string_view type = core::config_get(p + "sectype");
+  const std::string type(core::config_get(p + "sectype"));
   std::string_view stored;
   if (type == "2") {
-    const std::string_view number = core::config_get(p + "key");
+    const std::string number(core::config_get(p + "key"));
     if (number.size() != 1 || number[0] < '1' || number[0] > '4') return "None";
-    return std::string(core::config_get(p + "key" + std::string(number)));
+    return std::string(core::config_get(p + "key" + number));
   }
   if (type == "3") stored = core::config_get(p + "wpa1_psk");
   else if (type == "4") stored = core::config_get(p + "wpa2_psk");

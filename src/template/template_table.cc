@@ -5,6 +5,7 @@
 #include "storage/storage_page_functions.h"
 #include "template/config_functions.h"
 #include "template/detection_functions.h"
+#include "template/device_list_functions.h"
 #include "template/firmware_functions.h"
 #include "template/home_functions.h"
 #include "template/internet_functions.h"
@@ -106,8 +107,13 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"md5_have_checked", md5_have_checked},
     {"list_upgrade_file_info", list_upgrade_file_info},
     {"get_upgrade_info", get_upgrade_info},
-    // Acting functions.
+    // Device lists and acting functions.
+    {"wl_stalist", wl_stalist},
+    {"start_netscan", start_netscan},
     {"logout", logout},
+    {"list_attach_device", list_attach_device},
+    {"list_repeater_wireless_device", list_repeater_wireless_device},
+    {"list_attach_name", list_attach_name},
     {"auto_detwan", auto_detwan},
     // Numbered lists as page script arrays.
     {"forward_items", forward_items},

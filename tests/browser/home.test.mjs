@@ -117,6 +117,35 @@ test("home: the icons show the router's state and lead to its settings", async (
   }
 });
 
+test("home: the attached devices are listed, wired apart from wireless", async () => {
+  mkdirSync(device("/tmp/netscan"), { recursive: true });
+  writeFileSync(device("/tmp/netscan/attach_device"), "192.168.1.2 02:11:22:33:44:55 phone @#$&*!\n" +
+    "192.168.1.3 02:aa:bb:cc:dd:ee <b>nas</b> @#$&*!\n");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    const frame = await basicHome(page);
+    await frame.locator("#devices").click();
+    await page.waitForFunction(() => {
+      const doc = document.getElementById("formframe")?.contentDocument;
+      return doc?.readyState === "complete" && doc.location.pathname.endsWith("/DEV_devices.htm");
+    });
+    const devices = page.frameLocator("#formframe");
+    // The simulated radio lists 02:11:22:33:44:55 on the 2.4 GHz network.
+    assert.deepEqual(await devices.locator("#wireless_rows td").allTextContents(),
+      ["1", "192.168.1.2", "phone", "02:11:22:33:44:55", "2.4 GHz network"]);
+    assert.deepEqual(await devices.locator("#wired_rows td").allTextContents(),
+      ["1", "192.168.1.3", "<b>nas</b>", "02:AA:BB:CC:DD:EE"]);
+    assert.ok(journalText().includes("device-scan-svc"), "no fresh scan was asked for");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 function journalText() {
   try {
     return execFileSync("cat", [device("/sim/commands.log")]).toString();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apply/action_flags.h"
 #include "apply/field_map.h"
@@ -167,26 +168,35 @@ bool iequal_prefix(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The name the device scanner knows for this address and MAC.
+// The fields of a scanner line: separated by blanks or tabs.
+std::vector<std::string_view> line_fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t\r", at);
+    if (start == std::string_view::npos) break;
+    std::size_t end = line.find_first_of(" \t\r", start);
+    if (end == std::string_view::npos) end = line.size();
+    fields.push_back(line.substr(start, end - start));
+    at = end;
+  }
+  return fields;
+}
+
+// The name the device scanner knows for this address and MAC (lines of
+// address, MAC and name).
 std::string attached_device_name(std::string_view address, std::string_view mac) {
   const std::string table = core::read_file_head(kAttachedDevices, kAttachedDevicesMax).value_or("");
   std::size_t start = 0;
   while (start < table.size()) {
     std::size_t end = table.find('\n', start);
     if (end == std::string::npos) end = table.size();
-    const std::string_view line = std::string_view(table).substr(start, end - start);
+    const auto fields = line_fields(std::string_view(table).substr(start, end - start));
     start = end + 1;
-    const std::size_t a = line.find(' ');
-    if (a == std::string_view::npos || line.substr(0, a) != address) continue;
-    const std::size_t b = line.find(' ', a + 1);
-    const std::string_view line_mac = line.substr(a + 1, b == std::string_view::npos ? std::string_view::npos : b - a - 1);
-    if (upper(line_mac) != mac || b == std::string_view::npos) continue;
-    std::string_view name = line.substr(b + 1);
-    const std::size_t c = name.find(' ');
-    if (c != std::string_view::npos) name = name.substr(0, c);
+    if (fields.size() < 3 || fields[0] != address || upper(fields[1]) != mac) continue;
     // The scanner's names come from the network: only a plain word fits a
     // reservation row.
-    if (is_record_word(name, kReservedNameMax)) return std::string(name);
+    if (is_record_word(fields[2], kReservedNameMax)) return std::string(fields[2]);
   }
   return std::string(kUnnamedDevice);
 }

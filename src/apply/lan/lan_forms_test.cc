@@ -181,7 +181,7 @@ TEST_F(LanFormTest, DeviceNames) {
 TEST_F(LanFormTest, BindingReservesTheBrowsersOwnDevice) {
   core::request().client_address = "192.168.1.7";
   set("wan_remote_mac", "02:aa:bb:cc:dd:07");
-  write("/tmp/netscan/attach_device", "192.168.1.7 02:AA:BB:CC:DD:07 laptop\n192.168.1.8 02:aa:bb:cc:dd:08 x\n");
+  write("/tmp/netscan/attach_device", "192.168.1.8 02:aa:bb:cc:dd:08 x @#$&*!\n192.168.1.7\t02:AA:BB:CC:DD:07\tlaptop @#$&*!\n");
   post("submit_flag=ipmac&enable_ipmac_hid=1");
   EXPECT_EQ(rows("reservation"), Rows{"192.168.1.7 02:AA:BB:CC:DD:07 laptop"});
   EXPECT_EQ(setting("ipmac_binding_on"), "1");

@@ -1,5 +1,6 @@
 #include "apply/wireless/wps_availability.h"
 
+#include <string>
 #include <string_view>
 
 #include "core/config.h"
@@ -29,10 +30,11 @@ const BandKeys& keys_of(WirelessBand band) { return band == WirelessBand::k24GHz
 bool wps_usable(WirelessBand band) {
   const BandKeys& k = keys_of(band);
   // One access list serves both radios; its count is kept in wl_acl_num.
-  const std::string_view acl_count = core::config_get("wl_acl_num");
+  // A value read from the store lasts only until the next read: copy it.
+  const std::string acl_count(core::config_get("wl_acl_num"));
   if (core::config_get(k.access_on) == "1" && (acl_count.empty() || acl_count == "0"))
     return false;
-  const std::string_view sectype = core::config_get(k.sectype);
+  const std::string sectype(core::config_get(k.sectype));
   if (sectype == "2" || sectype == "3" || sectype == "6") return false;
   if (core::config_get(k.broadcast) == "0") return false;
   if (template_::radio_is_on(k.radio) && core::config_get(k.wds) == "1") return false;
