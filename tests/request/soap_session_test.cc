@@ -157,8 +157,8 @@ TEST(SoapSession, TheTwoHundredFiftySeventhSessionIsRefused) {
 }
 
 // The short list of actions the administrator's Basic credentials open.
-// Their services are not built yet, so an admitted call answers 404 and a
-// refused one 401.
+// An admitted call reaches its handler (404 while the service is not built
+// yet, 000 for a wireless reader); a refused one answers 401.
 TEST(SoapSession, TheBasicPassTakesTheAdministratorOnly) {
   SoapBox box;
   box.set("guest_enable", "1");
@@ -171,7 +171,7 @@ TEST(SoapSession, TheBasicPassTakesTheAdministratorOnly) {
     bool counted;
   } cases[] = {
       {"administrator, listed action", "DeviceInfo", "GetInfo", admin, "404", false},
-      {"administrator, listed 5 GHz action", "WLANConfiguration", "Get5GWPASecurityKeys", admin, "404",
+      {"administrator, listed 5 GHz action", "WLANConfiguration", "Get5GWPASecurityKeys", admin, "000",
        false},
       {"administrator, action not listed", "DeviceInfo", "GetSysUpTime", admin, "401", true},
       {"guest", "DeviceInfo", "GetInfo", "Basic " + auth::base64_text("guest:guest"), "401", true},

@@ -281,5 +281,27 @@ TEST(SoapWire, LanAddressAndTimeServers) {
   EXPECT_NE(a.raw.find("    <NewNTPServer4>time.example.net</NewNTPServer4>\r\n"), std::string::npos) << a.raw;
 }
 
+TEST(SoapWire, WirelessChannelSetAndRead) {
+  Sandbox box;
+  box.set("extender_mode", "0");
+  box.set("wla_hidden_channel", "36");
+  box.set_uptime(5000);
+  WebServer server(box.root());
+  ASSERT_NE(server.port(), 0) << "the development web server did not start";
+  WireClient app(server.port());
+  ASSERT_EQ(app.login("password").code(), "000");
+
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationStarted", "").code(), "000");
+  EXPECT_EQ(app.call("WLANConfiguration", "Set5GChannel", "<New5GChannel>auto</New5GChannel>").code(), "000");
+  EXPECT_EQ(app.call("DeviceConfig", "ConfigurationFinished", "<NewStatus>ChangesApplied</NewStatus>").code(), "000");
+  Answer a = app.call("WLANConfiguration", "Get5GChannelInfo", "");
+  EXPECT_NE(a.raw.find("<m:Get5GChannelInfoResponse xmlns:m=\"urn:TARVONE-ROUTER:service:WLANConfiguration:1\">"
+                       "    <New5GChannel>AUTO</New5GChannel>\r\n</m:Get5GChannelInfoResponse>\r\n"
+                       "<ResponseCode>000</ResponseCode>"),
+            std::string::npos)
+      << a.raw;
+  EXPECT_EQ(box.setting("wla_channel"), "0");
+}
+
 }  // namespace
 }  // namespace orvik::test
