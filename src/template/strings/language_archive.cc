@@ -64,32 +64,36 @@ bool looks_like_tar(Bytes bytes) {
 
 bool looks_like_gzip(Bytes bytes) { return bytes.size() >= 2 && bytes[0] == kGzip1 && bytes[1] == kGzip2; }
 
-// Decompresses gzip data up to `cap` bytes; nullopt when it is not gzip,
-// is damaged, or would be longer.
-std::optional<std::string> gunzip(Bytes data, std::size_t cap) {
-  if (!looks_like_gzip(data)) return std::nullopt;
+enum class Unzipped { ok, damaged, too_big };
+
+// Decompresses gzip data into `out`, at most `cap` bytes.
+Unzipped gunzip(Bytes data, std::size_t cap, std::string& out) {
+  out.clear();
+  if (!looks_like_gzip(data)) return Unzipped::damaged;
   z_stream z{};
-  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
-  std::string out;
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return Unzipped::damaged;
   std::array<unsigned char, 16384> chunk;
   z.next_in = const_cast<Bytef*>(data.data());
   z.avail_in = static_cast<uInt>(data.size());
-  int status = Z_OK;
-  while (status == Z_OK) {
+  Unzipped result = Unzipped::damaged;
+  for (;;) {
     z.next_out = chunk.data();
     z.avail_out = static_cast<uInt>(chunk.size());
-    status = inflate(&z, Z_NO_FLUSH);
+    const int status = inflate(&z, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
     out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - z.avail_out);
     if (out.size() > cap) {
-      status = Z_MEM_ERROR;
+      result = Unzipped::too_big;
       break;
     }
-    if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) status = Z_BUF_ERROR;
+    if (status == Z_STREAM_END) {
+      result = Unzipped::ok;
+      break;
+    }
+    if (z.avail_in == 0 && z.avail_out != 0) break;  // the data ended early
   }
   inflateEnd(&z);
-  if (status != Z_STREAM_END) return std::nullopt;
-  return out;
+  return result;
 }
 
 // The member name as parts: "./" and empty parts dropped; nullopt for an
@@ -186,30 +190,29 @@ bool has_file(const ArchiveContents& contents, std::string_view path) {
 ArchiveContents read_language_archive(Bytes archive) {
   ArchiveContents contents;
   Reader reader{contents, 0, std::nullopt};
+  const auto unzip_failed = [&](Unzipped result, std::string_view name) {
+    contents.fault = result == Unzipped::too_big ? ArchiveFault::too_big : ArchiveFault::not_an_archive;
+    contents.refused = std::string(name);
+    return contents;
+  };
   // A plain tar archive first; failing that, a compressed one.
-  std::optional<std::string> unzipped;
+  std::string unzipped;
   Bytes outer = archive;
   if (!looks_like_tar(archive)) {
-    unzipped = gunzip(archive, kUnpackedBytesMax);
-    if (!unzipped) {
-      contents.fault = ArchiveFault::not_an_archive;
-      return contents;
-    }
-    outer = bytes_of(*unzipped);
+    const Unzipped result = gunzip(archive, kUnpackedBytesMax, unzipped);
+    if (result != Unzipped::ok) return unzip_failed(result, {});
+    outer = bytes_of(unzipped);
   }
   if (!reader.read_level(outer, true)) return contents;
   if (reader.inner) {
     const std::string packed = std::move(*reader.inner);
     reader.inner.reset();
-    std::optional<std::string> inner = looks_like_gzip(bytes_of(packed))
-                                           ? gunzip(bytes_of(packed), kUnpackedBytesMax)
-                                           : std::optional<std::string>(packed);
-    if (!inner) {
-      contents.fault = ArchiveFault::not_an_archive;
-      contents.refused = std::string(kInnerArchiveMember);
-      return contents;
+    std::string inner = packed;
+    if (looks_like_gzip(bytes_of(packed))) {
+      const Unzipped result = gunzip(bytes_of(packed), kUnpackedBytesMax, inner);
+      if (result != Unzipped::ok) return unzip_failed(result, kInnerArchiveMember);
     }
-    if (!reader.read_level(bytes_of(*inner), false)) return contents;
+    if (!reader.read_level(bytes_of(inner), false)) return contents;
   }
   for (std::string_view needed : {kTableStringsMember, kTableRegionMember, kTableVersionMember}) {
     if (!has_file(contents, needed)) {
