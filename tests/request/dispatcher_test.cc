@@ -223,9 +223,7 @@ TEST(StartUp, LanguageMarkersAreMadeOncePerBoot) {
   auto first = box.journal();
   box.request({.script = "/www/a.css"});
   EXPECT_EQ(box.journal(), first);  // the second request runs nothing
-  // The installed language table is reloaded from a copy of the flash.
   std::vector<std::string> want{"shell\techo '1' > /tmp/language_table_have_init",
-                                "shell\t[ ! -f /tmp/lang_file ] && nanddump /dev/mtd10 -f /tmp/lang_file 2>/dev/null",
                                 "shell\techo '1' > /tmp/ABC_language_reboot"};
   EXPECT_EQ(first, want);
 }

@@ -165,11 +165,17 @@ int save_locked() {
 }
 
 int reload_locked() {
-  make_flash_copy();
   const std::string language(core::config_get("GUI_Region_New"));
   const std::optional<std::string_view> abbreviation = core::language_abbreviation(language);
+  // The slot is looked for first (in the partition while there is no working
+  // copy): a device without the table starts no program at all.
   platform::UniqueFd fd = open_flash_image();
-  const int number = abbreviation && fd.ok() ? find_slot_in(fd.get(), *abbreviation) : 0;
+  int number = abbreviation && fd.ok() ? find_slot_in(fd.get(), *abbreviation) : 0;
+  if (number > 0 && !platform::exists(kLanguageFlashCopy)) {
+    make_flash_copy();
+    fd = open_flash_image();
+    number = fd.ok() ? find_slot_in(fd.get(), *abbreviation) : 0;
+  }
   if (number <= 0) {
     platform::console("Didn't find the language table we need!\n");
     return -1;
