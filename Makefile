@@ -28,6 +28,11 @@ run: build
 	@# The settings of a kept root stay; its web pages are made anew from www/.
 	@rm -rf $(BUILD)/device/www.new && python3 www/assemble.py www $(BUILD)/device/www.new && \
 	  rm -rf $(BUILD)/device/www && mv $(BUILD)/device/www.new $(BUILD)/device/www
+	@# Two extra languages to upload on the language page.
+	@mkdir -p $(BUILD)/language-tables && \
+	  device/tools/make-language-table $(BUILD)/language-tables/ZT640-V1.0.0.3NL-Language.bin --language Dutch && \
+	  device/tools/make-language-table $(BUILD)/language-tables/ZT640-V1.0.0.3PL-Language.bin --language Polish
+	@echo "Language tables to upload on Administration > Language: $(BUILD)/language-tables/"
 	@echo "Orvik router back end: http://127.0.0.1:$(PORT)/  (login: admin / password)"
 	@$(BUILD)/bin/orvik-httpd --root $(BUILD)/device --port $(PORT) --client-addr 192.168.1.2 --router-port 80
 

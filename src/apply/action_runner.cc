@@ -8,6 +8,7 @@
 #include "core/device_commands.h"
 #include "core/text/status_files.h"
 #include "maint/firmware_writer.h"
+#include "maint/language_online.h"
 #include "maint/online_check.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -109,8 +110,7 @@ constexpr std::array kOrder{
                 }},
     ApplyAction{68,
                 [](const ApplyState&) {
-                  // TODO(language storage): a table that must be downloaded first.
-                  template_::change_language();
+                  template_::change_language(maint::language_table_work());
                   core::config_commit();
                 }},
     ApplyAction{6, [](const ApplyState&) { service("/usr/sbin/upnp-svc", "restart"); }},

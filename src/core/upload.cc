@@ -8,6 +8,7 @@
 #include "core/body.h"
 #include "core/config.h"
 #include "core/request_context.h"
+#include "core/text/language_abbreviations.h"
 #include "platform/console.h"
 #include "platform/paths.h"
 
@@ -62,8 +63,9 @@ void note_language_file_name(std::string_view line) {
     platform::console_printf("\nincorrect language table file, cannot find the region name.\n");
     return;
   }
-  // TODO(language storage): when the code names a known language, set
-  // GUI_Region_New to that language.
+  // A table named for a known language is the language to switch to.
+  if (std::optional<std::string_view> language = language_of_abbreviation(*code))
+    config_set("GUI_Region_New", *language);
 }
 
 struct FileCloser {

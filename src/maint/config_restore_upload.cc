@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "template/form_token.h"
+#include "template/strings/language_flash.h"
 
 namespace orvik::maint {
 namespace {
@@ -45,8 +46,8 @@ void finish_accepted_restore(bool in_setup) {
     core::config_set("dns_hijack", "1");
     core::config_commit();
   }
-  // TODO(language storage): reload the language table of the region the
-  // restored settings name (GUI_Region_New) from flash.
+  // The restored settings may name another language (GUI_Region_New).
+  template_::reload_language_from_flash();
   // The restored password decides whether the login may go without one.
   auth::update_nullpass_flag();
   set_restore_status(kRestoreAccepted);

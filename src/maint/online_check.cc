@@ -4,6 +4,7 @@
 #include <nettle/md5.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "maint/firmware_writer.h"
 #include "maint/ftp_client.h"
 #include "maint/https_download.h"
+#include "maint/language_online.h"
 #include "maint/text_file_convert.h"
 #include "maint/transfer_url.h"
 #include "maint/update_files.h"
@@ -256,9 +258,11 @@ void check_for_new_firmware(bool plain_notes) {
   const int firmware = evaluate_file_description(folder, channel == Channel::https, plain_notes, new_version);
   core::write_status_code(kCheckStatusFile,
                           firmware == 1 ? kCheckNewer : firmware == 0 ? kCheckNotNewer : kCheckUnusable);
-  // TODO(language storage): the online language-table check; until it lands
-  // no newer language table is ever reported.
-  const int language = 0;
+  // The table of the language being switched to; a description without its
+  // section says nothing new about it rather than making the check unusable.
+  const std::string switching_to(core::config_get("GUI_Region_New"));
+  const int language =
+      switching_to.empty() ? 0 : std::max(0, check_language_online(switching_to, false, channel == Channel::https));
   if (firmware == 1 || language == 1) {
     write_code_twice(kControlFile, kControlFound);
   } else if (firmware == 0 && language == 0) {

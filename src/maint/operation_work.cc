@@ -9,6 +9,7 @@
 #include "maint/background_operations.h"
 #include "maint/firmware_image.h"
 #include "maint/firmware_writer.h"
+#include "maint/language_online.h"
 #include "maint/online_check.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
@@ -62,8 +63,7 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
       if (wait_for_ppp) wait_for_link(template_::ppp_connected);
       if (wait_for_bigpond) wait_for_link(template_::bigpond_logged_in);
       if (op == kOpLanguageCheck) {
-        // TODO(language storage): the language-table check for the region in
-        // GUI_Region.
+        language_update_check(core::config_get("GUI_Region"), false);
         break;
       }
       check_for_new_firmware(false);
@@ -73,11 +73,10 @@ void run_operation_work(int op, bool wait_for_ppp, bool wait_for_bigpond) {
       break;
     case kOpDownloadBoth:
       download_new_firmware();
-      // TODO(language storage): then the language table, unless
-      // /tmp/auto_image holds 10008.
+      if (core::read_status_code(kImageStatusFile) != kImageDigestMismatch) download_language_table();
       break;
     case kOpDownloadLanguage:
-      // TODO(language storage): download the language table.
+      download_language_table();
       break;
     case kOpWriteImage:
       write_downloaded_image();

@@ -35,13 +35,14 @@ bool line_value(std::string_view line, std::string_view& value) {
   return true;
 }
 
-// Calls fn for every line of the firmware section.
+// Calls fn for every line of the section: the first line containing
+// `opener` and the lines after it up to the next line containing '['.
 template <typename Fn>
-void for_each_section_line(std::string_view text, Fn fn) {
+void for_each_section_line(std::string_view text, std::string_view opener, Fn fn) {
   bool inside = false;
   for_each_line(text, kInfoLineMax, [&](std::string_view line) {
     if (!inside) {
-      if (line.find("Major") == std::string_view::npos) return true;
+      if (line.find(opener) == std::string_view::npos) return true;
       inside = true;
     } else if (line.find('[') != std::string_view::npos) {
       return false;
@@ -53,9 +54,11 @@ void for_each_section_line(std::string_view text, Fn fn) {
 
 }  // namespace
 
-FirmwareEntry read_firmware_entry(std::string_view text) {
+FirmwareEntry read_firmware_entry(std::string_view text) { return read_file_entry(text, "Major"); }
+
+FirmwareEntry read_file_entry(std::string_view text, std::string_view opener) {
   FirmwareEntry entry;
-  for_each_section_line(text, [&](std::string_view line) {
+  for_each_section_line(text, opener, [&](std::string_view line) {
     std::string_view value;
     if (!line_value(line, value)) return;
     if (line.find("file") != std::string_view::npos) {
@@ -85,7 +88,7 @@ std::string image_version(std::string_view image_path) {
 }
 
 void assign_note_ids(std::string_view file_description, std::vector<NoteKey>& keys) {
-  for_each_section_line(file_description, [&](std::string_view line) {
+  for_each_section_line(file_description, "Major", [&](std::string_view line) {
     std::string_view value;
     if (!line_value(line, value)) return;
     for (NoteKey& k : keys) {

@@ -27,6 +27,11 @@ struct FirmwareEntry {
 // key "=" value; a later line of the same key wins.
 FirmwareEntry read_firmware_entry(std::string_view text);
 
+// The same for any section: the first line containing `opener` (a language
+// table's section name) and the lines after it up to the next line
+// containing "[".
+FirmwareEntry read_file_entry(std::string_view text, std::string_view opener);
+
 // The image file name of a location: its text after the last '/'.
 std::string_view image_file_name(std::string_view location);
 

@@ -13,6 +13,7 @@
 #include "soap/soap_response.h"
 #include "soap/soap_switch_input.h"
 #include "soap/soap_transaction.h"
+#include "maint/language_online.h"
 #include "template/strings/language_change.h"
 
 namespace orvik::soap {
@@ -126,7 +127,7 @@ void set_gui_language(SoapCall& call) {
   for (const Language& language : kLanguages) {
     if (language.code != *code) continue;
     core::config_set("New_Language", language.region);
-    if (template_::change_language()) result = kCodeOk;
+    if (template_::change_language(maint::language_table_work())) result = kCodeOk;
     break;
   }
   soap_respond(call.out, soap_empty_reply(kService, kElement, result, Opening::wide));

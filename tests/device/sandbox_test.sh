@@ -182,6 +182,29 @@ expect "tar: escaping members refused" "<missing>:<missing>:<missing>" \
 sim shell "tar -xzf /tmp/lang.tgz -C /etc"
 expect "tar: refuses a directory outside /tmp" "1:<missing>" "$st:$(content "$root/etc/multi_lang/language_region")"
 
+# A language table's archive holds a member of its own name: extracting it
+# replaces the archive only after the archive was read to its end.
+"$python" - "$root/tmp/language_table.tar.gz" <<'EOF'
+import io, sys, tarfile
+inner = io.BytesIO()
+with tarfile.open(fileobj=inner, mode="w:gz") as t:
+    for name, data in [("multi_lang/language_region", b"Dutch\n"),
+                       ("multi_lang/filler", bytes(range(256)) * 64)]:
+        info = tarfile.TarInfo(name)
+        info.size = len(data)
+        t.addfile(info, io.BytesIO(data))
+with tarfile.open(sys.argv[1], "w") as t:
+    info = tarfile.TarInfo("language_table.tar.gz")
+    info.size = len(inner.getvalue())
+    t.addfile(info, io.BytesIO(inner.getvalue()))
+EOF
+rm -rf "$root/tmp/multi_lang"
+sim shell "tar -xf language_table.tar.gz > /dev/console"
+outer_status=$st
+sim shell "tar -zxf language_table.tar.gz > /dev/console"
+expect "tar: a table's archive replaced by its own member, then unpacked" $'0:0:Dutch\n|:0' \
+  "$outer_status:$st:$(content "$root/tmp/multi_lang/language_region"):$(ls -A "$root/tmp" | grep -c '^\.tar-stage-')"
+
 # Flash tools: the language slot round trip through nandwrite and nanddump.
 printf 'Eng-table' > "$root/tmp/slot"
 sim shell "nandwrite -m -p /dev/mtd10 /tmp/slot"

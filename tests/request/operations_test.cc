@@ -87,8 +87,8 @@ TEST(Operations, NameChoosesTheOperationAndItsStatusFile) {
   };
   const Case cases[] = {
       // Longer names that begin with a shorter one are told apart by order.
-      {"download_language", "download_language", "/tmp/auto_image", true},
       // Downloading while the device is offline ends on "fetch failed" (10000).
+      {"download_language", "download_language", "/tmp/auto_image", true, "", 10000},
       {"download_language_image", "download_language_image", "/tmp/auto_image", true, "", 10000},
       {"download_image", "download_image", "/tmp/auto_image", true, "", 10000},
       // Writing with no image in place ends on "no image" (10007).

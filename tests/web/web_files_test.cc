@@ -50,7 +50,7 @@ constexpr std::string_view kFormsWithoutAPage[] = {
     "hdd_download",
 };
 constexpr std::string_view kFunctionsWithoutAPage[] = {
-    "access_file", "auto_detwan", "ca_http_header", "cat_rm_file",
+    "auto_detwan", "ca_http_header", "cat_rm_file",
     "cd_less_flag", "cd_less_top_hardware_version", "cfg_get_inverse_value", "cfg_get_length",
     "cfg_get_ssid_value", "cfg_list", "cfg_master_set", "cfg_sed_passphrase",
     "detftp_valid", "echo_set", "get_wifi_pwd", "hijack_logo_title",

@@ -882,44 +882,62 @@ def cmd_tar(args, out):
 
 def extract(archive, directory, mode):
     """Extracts regular files and directories; refuses absolute names, ".."
-    components, links and device nodes."""
+    components, links and device nodes. The members are written into a
+    fresh staging directory under /tmp first and moved into place after the
+    archive was read to its end, so a member that replaces the archive
+    itself (a table's "language_table.tar.gz") does not cut the reading
+    short."""
+    import shutil
     import tarfile
+    import tempfile
     tmp_real = os.path.realpath(host("/tmp"))
     status = 0
+    staged = []  # (staged path or None for a directory, target)
+    stage = tempfile.mkdtemp(prefix=".tar-stage-", dir=tmp_real)
     try:
-        with tarfile.open(archive, mode) as tar:
-            for member in tar:
-                name = member.name
-                while name.startswith("./"):
-                    name = name[2:]
-                parts = name.split("/")
-                if (name.startswith("/") or ".." in parts
-                        or not (member.isfile() or member.isdir())):
-                    sys.stderr.write("tar: refusing member '%s'\n" % member.name)
-                    status = 1
-                    continue
-                if not name:
-                    continue
-                try:
-                    target = host(directory + "/" + name)
-                except Refused:
-                    target = None
-                if target is None or not inside(target, tmp_real):
-                    sys.stderr.write("tar: refusing member '%s'\n" % member.name)
-                    status = 1
-                    continue
-                if member.isdir():
-                    os.makedirs(target, exist_ok=True)
-                    continue
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                if os.path.islink(target):
-                    os.unlink(target)
-                source = tar.extractfile(member)
-                with open(target, "wb") as f:
-                    f.write(source.read())
-                os.chmod(target, member.mode & 0o755 | 0o600)
-    except (tarfile.TarError, EOFError) as e:
-        raise Failed("tar: %s" % e) from None
+        try:
+            with tarfile.open(archive, mode) as tar:
+                for member in tar:
+                    name = member.name
+                    while name.startswith("./"):
+                        name = name[2:]
+                    parts = name.split("/")
+                    if (name.startswith("/") or ".." in parts
+                            or not (member.isfile() or member.isdir())):
+                        sys.stderr.write("tar: refusing member '%s'\n" % member.name)
+                        status = 1
+                        continue
+                    if not name:
+                        continue
+                    try:
+                        target = host(directory + "/" + name)
+                    except Refused:
+                        target = None
+                    if target is None or not inside(target, tmp_real):
+                        sys.stderr.write("tar: refusing member '%s'\n" % member.name)
+                        status = 1
+                        continue
+                    if member.isdir():
+                        staged.append((None, target, 0))
+                        continue
+                    source = tar.extractfile(member)
+                    fd, path = tempfile.mkstemp(dir=stage)
+                    with os.fdopen(fd, "wb") as f:
+                        f.write(source.read())
+                    staged.append((path, target, member.mode))
+        except (tarfile.TarError, EOFError) as e:
+            raise Failed("tar: %s" % e) from None
+        for path, target, member_mode in staged:
+            if path is None:
+                os.makedirs(target, exist_ok=True)
+                continue
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            if os.path.islink(target):
+                os.unlink(target)
+            os.replace(path, target)
+            os.chmod(target, member_mode & 0o755 | 0o600)
+    finally:
+        shutil.rmtree(stage, ignore_errors=True)
     return status
 
 

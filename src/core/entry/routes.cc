@@ -13,6 +13,7 @@
 #include "maint/config_backup.h"
 #include "maint/config_restore_upload.h"
 #include "maint/firmware_upload.h"
+#include "maint/language_upload.h"
 #include "maint/smart_report.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -31,7 +32,6 @@ namespace {
   "application/download\r\nContent-Disposition: attachment ; filename=" name
 
 // Until their subsystems land, rows name these stand-ins:
-//   TODO(language storage): langupg.cgi.
 //   TODO(debug logs): debug.cgi, debug_cloud.cgi.
 constexpr InputHandler kJsonIn = rest::read_json_request;
 constexpr OutputHandler kJsonOut = rest::dispatch_json_request;
@@ -56,6 +56,8 @@ constexpr InputHandler kSmartIn = maint::make_smart_report;
 constexpr OutputHandler kSmartOut = maint::send_smart_report;
 constexpr InputHandler kRestoreIn = maint::receive_config_restore;
 constexpr OutputHandler kRestoreOut = maint::answer_config_restore;
+constexpr InputHandler kLanguageUploadIn = maint::receive_language_table;
+constexpr OutputHandler kLanguageUploadOut = maint::answer_language_upload;
 constexpr InputHandler kUploadIn = pending_input;
 constexpr OutputHandler kUploadOut = pending_output;
 constexpr AuthHandler kLogin = auth::check_credentials;
@@ -99,7 +101,7 @@ constexpr std::array<UrlHandler, 42> kRoutes{{
     {"backupSMART.cgi", nullptr, DOWNLOAD("SMART.log"), kSmartIn, kSmartOut, kLogin},
     {"brs_backup.cgi", nullptr, DOWNLOAD("TARVONE_ZT640.cfg"), kBackupIn, kBackupOut, kLogin},
     {"restore.cgi", "text/html", nullptr, kRestoreIn, kRestoreOut, kLogin},
-    {"langupg.cgi", "text/html", NO_CACHE, kUploadIn, kUploadOut, kLogin},
+    {"langupg.cgi", "text/html", NO_CACHE, kLanguageUploadIn, kLanguageUploadOut, kLogin},
     {"ubootupg.cgi", "text/html", NO_CACHE, kBootLoaderIn, kBootLoaderOut, kLogin},
     {"debug.cgi", nullptr, DOWNLOAD("debug-log.zip"), kUploadIn, kUploadOut, kLogin},
     {"debug_cloud.cgi", nullptr, DOWNLOAD("Nubra_Debug_log.zip"), kUploadIn, kUploadOut, kLogin},

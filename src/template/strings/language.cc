@@ -5,9 +5,11 @@
 #include "core/config.h"
 #include "core/device_commands.h"
 #include "core/request_context.h"
+#include "core/text/language_abbreviations.h"
 #include "core/text/status_files.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "template/strings/language_flash.h"
 #include "template/strings/language_index.h"
 #include "template/strings/language_table.h"
 #include "template/strings/language_version.h"
@@ -134,8 +136,9 @@ std::string_view browser_language() { return browser_language_from(core::request
 std::string_view language_in_flash(std::string_view language) {
   if (language.empty()) return "0";
   if (language == kEnglish || language == core::read_first_line(kDownloadedRegionFile)) return "1";
-  // TODO(language storage): "1" when a flash language slot holds the table of
-  // this language (found by its abbreviation).
+  if (std::optional<std::string_view> abbreviation = core::language_abbreviation(language);
+      abbreviation && find_language_slot(*abbreviation) > 0)
+    return "1";
   return builtin_file_of(language).empty() ? "0" : "1";
 }
 
@@ -145,8 +148,7 @@ void prepare_language_markers() {
     core::run_shell("echo '1' > /tmp/language_table_have_init");
   }
   if (!platform::exists(kFlashReloadMarker)) {
-    // TODO(language storage): reload the installed language table from the
-    // flash here, before the marker says it was done.
+    reload_language_from_flash();
     core::run_shell("echo '1' > /tmp/ABC_language_reboot");
   }
 }

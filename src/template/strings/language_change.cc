@@ -4,10 +4,13 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/device_commands.h"
 #include "core/request_context.h"
 #include "core/text/status_files.h"
 #include "platform/console.h"
 #include "template/strings/language.h"
+#include "template/strings/language_flash.h"
+#include "template/strings/language_version.h"
 #include "template/strings/regional_defaults.h"
 
 namespace orvik::template_ {
@@ -20,6 +23,12 @@ constexpr std::array<std::string_view, 26> kSelectableLanguages{
     "Spanish",   "French",  "Italian",   "Swedish",    "Danish",    "Dutch",    "Greek",
     "Norwegian", "Czech",   "Slovenian", "Portuguese", "Hungarian", "Romanian", "Finnish",
     "Slovak",    "Brazilian", "Turkish", "Traditional-Chinese", "Auto"};
+
+// The version the online check found.
+constexpr std::string_view kFoundVersionFile = "/tmp/lang_version";
+// /tmp/lang_status after a failed online check.
+constexpr int kCheckNoFile = 1;
+constexpr int kCheckFailed = 2;
 
 // `New_Language` is copied to at most this many characters.
 constexpr std::size_t kNewLanguageMax = 31;
@@ -49,29 +58,52 @@ void change_multiPPPoE_status(std::string_view hidden_lang_avi) {
   core::write_status_code(kLangStatusFile, 0);
 }
 
-bool apply_language_change() {
+bool apply_language_change(const LanguageTableWork& online) {
   std::string language = core::config_get_cut("New_Language", kNewLanguageMax);
   if (language.empty()) return false;
-  bool available = language_in_flash(language) == "1";
+  const std::string region = firmware_region();
+  const bool available = language_in_flash(language) == "1";
 
   apply_regional_language_settings(language);
   core::write_status_code(kLangStatusFile, 0);
-  core::config_set("GUI_Region2", std::string(core::config_get("GUI_Region")));
+  const std::string previous(core::config_get("GUI_Region"));
+  core::config_set("GUI_Region2", previous);
   core::config_set("GUI_Region_New", language);
 
-  // TODO(language storage): run the forced online language check (remember
-  // its /tmp/lang_status); when available, reload the table from the flash
-  // (with "/usr/bin/killall utelnetd" for Chinese on firmware region "WW") and
-  // compare the installed version with the one found online; download and
-  // install a newer or missing table, restoring `GUI_Region` and reloading
-  // the flash table when that fails. Until then a language whose strings are
-  // not on the device cannot be had, as when the online check fails.
+  online.check_online(language);
+  const int status = core::read_status_code(kLangStatusFile);
+  const auto reload_from_flash = [&] {
+    reload_language_from_flash();
+    if (language == "Chinese" && region == "WW") core::run_shell("/usr/bin/killall utelnetd");
+  };
+  bool online_newer = true;
+  if (available) {
+    reload_from_flash();
+    online_newer = language_version_newer(installed_language_version(language),
+                                          core::read_first_line(kFoundVersionFile));
+  }
+  if (status == kCheckNoFile || status == kCheckFailed) {
+    if (!available) return false;
+    core::write_status_code(kLangStatusFile, 0);
+    return true;
+  }
+  if (available && !online_newer) {
+    core::write_status_code(kLangStatusFile, 0);
+    return true;
+  }
+  if (online.download_and_install()) {
+    core::write_status_code(kLangStatusFile, 0);
+    return true;
+  }
+  if (!available) core::config_set("GUI_Region", previous);
+  core::write_status_code(kLangStatusFile, 0);
+  reload_from_flash();
   return available;
 }
 
-bool change_language() {
+bool change_language(const LanguageTableWork& online) {
   if (core::config_get("New_Language").empty()) return false;
-  bool applied = apply_language_change();
+  bool applied = apply_language_change(online);
   bool switched = switch_to_new_language();
   return applied && switched;
 }

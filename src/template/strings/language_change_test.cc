@@ -15,6 +15,13 @@ namespace {
 using testing::LanguageTest;
 using Settings = std::map<std::string, std::string>;
 
+// The update hosts cannot be reached: the check fails as without a
+// connection, and nothing can be downloaded.
+const LanguageTableWork kOffline{
+    [](std::string_view) { core::write_status_code(kLangStatusFile, 1); },
+    [] { return false; },
+};
+
 class LanguageChangeTest : public LanguageTest {
  protected:
   void seed(const Settings& settings) const {
@@ -101,7 +108,7 @@ TEST_F(LanguageChangeTest, ChangeToALanguageOnTheDeviceSwitchesTheStrings) {
   core::write_status_code(kLangStatusFile, 4);
   ASSERT_TRUE(init_page_language());
 
-  EXPECT_TRUE(change_language());
+  EXPECT_TRUE(change_language(kOffline));
   expect({{"GUI_Region", "German"}, {"GUI_Region2", "English"}, {"GUI_Region_New", "German"},
           {"Language_Selection", "German"}, {"change_to_German", "1"}});
   EXPECT_EQ(core::read_status_code(kLangStatusFile), 0);
@@ -113,15 +120,15 @@ TEST_F(LanguageChangeTest, ChangeToALanguageNeedingADownloadKeepsTheShownOne) {
   seed({{"GUI_Region", "German"}, {"New_Language", "Korean"}});
   ASSERT_TRUE(init_page_language());
 
-  EXPECT_FALSE(change_language());
+  EXPECT_FALSE(change_language(kOffline));
   expect({{"GUI_Region", "German"}, {"GUI_Region2", "German"}, {"GUI_Region_New", "Korean"}});
   EXPECT_EQ(lookup_text("hello"), "Hallo");
 }
 
 TEST_F(LanguageChangeTest, ChangeWithoutANewLanguageDoesNothing) {
   seed({{"GUI_Region", "German"}, {"New_Language", ""}, {"GUI_Region2", "Russian"}});
-  EXPECT_FALSE(apply_language_change());
-  EXPECT_FALSE(change_language());
+  EXPECT_FALSE(apply_language_change(kOffline));
+  EXPECT_FALSE(change_language(kOffline));
   expect({{"GUI_Region", "German"}, {"GUI_Region2", "Russian"}});
   EXPECT_TRUE(console_lines().empty());
 }
