@@ -114,7 +114,7 @@ void set_config_lan(SoapCall& call) {
   answer(call, kCodeOk);
 }
 
-void set_config_password(SoapCall& call) {
+void set_lan_config_password(SoapCall& call) {
   const auto password = soap_item("NewPassword", *call.items);
   // A line end or NUL would split the stored setting; a locked-out client
   // changes nothing, like at every other secret of the app.

@@ -11,7 +11,7 @@ void set_config_lan_subnet(SoapCall& call);
 void set_config_lan_ip(SoapCall& call);
 void set_config_dhcp_enabled(SoapCall& call);
 void set_config_lan(SoapCall& call);
-void set_config_password(SoapCall& call);
+void set_lan_config_password(SoapCall& call);
 void get_lan_info(SoapCall& call);
 
 // Time.

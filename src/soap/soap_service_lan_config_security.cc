@@ -13,7 +13,7 @@ constexpr std::array<SoapAction, 6> kActions{{
     {"SetConfigLANIP", false, Needs::transaction, set_config_lan_ip},
     {"SetConfigDHCPEnabled", false, Needs::transaction, set_config_dhcp_enabled},
     {"SetConfigLAN", false, Needs::transaction, set_config_lan},
-    {"SetConfigPassword", false, Needs::transaction, set_config_password},
+    {"SetConfigPassword", false, Needs::transaction, set_lan_config_password},
     {"GetInfo", false, Needs::nothing, get_lan_info},
 }};
 

@@ -83,6 +83,7 @@ class LanguageOnline : public test::PeerTest {
                            .script = "/www/func.cgi",
                            .query = std::string("/LANG_language.htm%20timestamp=") + kToken,
                            .body = "submit_flag=" + flag,
+                           .content_length = std::nullopt,
                            .env = {{"REMOTE_ADDR", "192.168.1.2"},
                                    {"HTTP_AUTHORIZATION", "Basic YWRtaW46cGFzc3dvcmQ="},
                                    {"HTTP_USER_AGENT", "test"}}});
