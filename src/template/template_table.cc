@@ -128,6 +128,9 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"ipv6_lan_ip", ipv6_lan_ip},
     {"ipv6_display_dns", ipv6_display_dns},
     {"ipv6_auto_dns", ipv6_auto_dns},
+    // Radio schedules of the advanced wireless page.
+    {"wireless_schedule_items", wireless_schedule_items},
+    {"wireless_schedule_items_a", wireless_schedule_items_a},
     // Further forms of a page.
     {"form_submit", form_submit},
     // USB storage pages.
