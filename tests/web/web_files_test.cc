@@ -51,6 +51,12 @@ constexpr std::string_view kFormsWithoutAPage[] = {
     "mulpppoe", "connect_status", "ping", "basic_ping",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
+    // The wireless forms, until the wireless pages that post them are written.
+    "guest", "wlan", "bridge_wlan", "wlan_adv", "wireless_schedule_select_to_edit",
+    "wireless_schedule_delete", "wireless_schedule_delete_an", "wadv_schedule_add",
+    "wadv_schedule_add_an", "wadv_schedule_edit", "wadv_schedule_edit_an", "wlacl_apply", "wps",
+    "wps_pin", "stop_wps_status", "manual_set_ant", "wifi_trvn_hidden_channel",
+    "wifi_channel_coexist",
 };
 constexpr std::string_view kFunctionsWithoutAPage[] = {
     "access_file", "auto_detwan", "ca_http_header", "cat_rm_file",
@@ -67,6 +73,8 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     // detection found.
     "multipppoe1_wan_dns", "multipppoe2_wan_dns", "bas_multipppoe_netmask", "multippp_uptime",
     "bas_mul_pppoe_ip", "bas_multipppoe_ip", "bas_mul_pppoe_dns", "ipv6_auto_dns",
+    // The radio schedules, until the advanced wireless page shows them.
+    "wireless_schedule_items", "wireless_schedule_items_a",
 };
 
 // Arguments that name a language string rather than a text.
