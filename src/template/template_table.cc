@@ -16,6 +16,8 @@
 #include "template/page_records.h"
 #include "template/page_sections.h"
 #include "template/restore_functions.h"
+#include "template/wireless_functions.h"
+#include "template/wireless_page_variables.h"
 
 namespace orvik::template_ {
 namespace {
@@ -85,6 +87,8 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"region_name", region_name},
     {"language_list", language_list},
     // Read-only status values.
+    {"wps_menu", wps_menu},
+    {"wds_enable", wds_enable},
     {"upgrade_status", upgrade_status},
     {"restore_status", restore_status},
     {"autoup_status", autoup_status},
@@ -93,13 +97,34 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"detwan_valid", detwan_valid},
     {"detftp_valid", detftp_valid},
     {"remote_ip", remote_ip},
+    {"wds_mac", wds_mac},
+    {"wds_macnode", wds_macnode},
+    {"pin_num", pin_num},
+    {"wps_process_status", wps_process_status},
+    {"wl_wps", wl_wps},
+    {"wla_wps", wla_wps},
+    {"all_mode_strings", all_mode_strings},
+    {"wl_mode", wl_mode},
+    {"wl_country", wl_country},
+    {"wla_country", wla_country},
+    {"wla_country_na", wla_country_na},
+    {"wl_channel", wl_channel},
+    {"wla_channel", wla_channel},
+    {"wla_get_channel", wla_get_channel},
+    {"show_security", show_security},
+    {"wireless_region_Eng", wireless_region_Eng},
+    {"enable_ap_orNot", enable_ap_orNot},
+    {"check_dfs", check_dfs},
     {"get_language_version", get_language_version},
     {"check_version", check_version},
     {"md5_have_checked", md5_have_checked},
     {"list_upgrade_file_info", list_upgrade_file_info},
+    {"valid_firmware_region", valid_firmware_region},
     {"get_upgrade_info", get_upgrade_info},
-    // Acting functions.
+    {"dfs_radar_detect", dfs_radar_detect},
+    // Acting functions and the wireless page's variable block.
     {"logout", logout},
+    {"show_wlan_variable", show_wlan_variable},
     {"auto_detwan", auto_detwan},
     // Numbered lists as page script arrays.
     {"forward_items", forward_items},

@@ -51,20 +51,16 @@ constexpr std::string_view kFormsWithoutAPage[] = {
     "mulpppoe", "connect_status", "ping", "basic_ping",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
-    // The wireless forms, until the wireless pages that post them are written.
-    "guest", "wlan", "bridge_wlan", "wlan_adv", "wireless_schedule_select_to_edit",
-    "wireless_schedule_delete", "wireless_schedule_delete_an", "wadv_schedule_add",
-    "wadv_schedule_add_an", "wadv_schedule_edit", "wadv_schedule_edit_an", "wlacl_apply", "wps",
-    "wps_pin", "stop_wps_status", "manual_set_ant", "wifi_trvn_hidden_channel",
-    "wifi_channel_coexist",
+    // The bridge uplink, the antenna choice and the 2.4 GHz channel option,
+    // until the bridge and service pages that post them are written.
+    "bridge_wlan", "manual_set_ant", "wifi_trvn_hidden_channel",
 };
 constexpr std::string_view kFunctionsWithoutAPage[] = {
     "access_file", "auto_detwan", "ca_http_header", "cat_rm_file",
     "cd_less_flag", "cd_less_top_hardware_version", "cfg_get_inverse_value", "cfg_get_length",
-    "cfg_get_ssid_value", "cfg_list", "cfg_master_set", "cfg_sed_passphrase",
-    "detftp_valid", "echo_set", "get_wifi_pwd", "hijack_logo_title",
-    "new_hijack_flow_head", "nobody_header", "nohelp_header", "noload_header",
-    "noload_target_header", "password_convert", "string_warning",
+    "cfg_master_set", "detftp_valid", "echo_set", "get_wifi_pwd", "hijack_logo_title",
+    "new_hijack_flow_head", "nobody_header", "nohelp_header",
+    "noload_target_header", "password_convert",
     "top_body_header", "top_default_select_language",
     // The share-kind radios, until the printer and vault pages they link to are written.
     "stowcloud_radio",
@@ -73,8 +69,6 @@ constexpr std::string_view kFunctionsWithoutAPage[] = {
     // detection found.
     "multipppoe1_wan_dns", "multipppoe2_wan_dns", "bas_multipppoe_netmask", "multippp_uptime",
     "bas_mul_pppoe_ip", "bas_multipppoe_ip", "bas_mul_pppoe_dns", "ipv6_auto_dns",
-    // The radio schedules, until the advanced wireless page shows them.
-    "wireless_schedule_items", "wireless_schedule_items_a",
 };
 
 // Arguments that name a language string rather than a text.
