@@ -32,7 +32,7 @@ function store(key, value) {
 }
 const KEYS = ["wl_ssid", "wla_ssid", "wl_sectype", "wla_sectype", "wl_wpa2_psk", "wla_wpa2_psk",
   "wl_sec_wpaphrase_len", "wla_sec_wpaphrase_len", "wlg1_endis_guestNet", "wlg1_ssid", "wlg1_sectype",
-  "wlg1_wpa2_psk", "wlg1_endis_guestSSIDbro"];
+  "wlg1_wpa2_psk", "wlg1_endis_guestSSIDbro", "wl_rts", "endis_wla_wmm", "wireless_time_schedule_a1"];
 
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ["--no-sandbox"] });
@@ -155,6 +155,52 @@ test("wireless: the 2.4 GHz guest network is switched on with WPA2", async () =>
     assert.equal(await frame.locator("#ssid_g24").inputValue(), "Visitors");
     assert.equal(await frame.locator("input[name=sec_g24][value='4']").isChecked(), true);
     assert.equal(await frame.locator("#psk_g24").inputValue(), "welcome-guests");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The advanced page posts its settings, and each radio-off period as a form
+// of its own: a change first chooses the period, then sends it.
+test("wireless: advanced settings, and a 5 GHz radio-off period added, changed and deleted", async () => {
+  store("wireless_time_schedule_a1", "");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("dialog", (d) => d.accept());
+  try {
+    let frame = await openWireless(page, "WLG_adv.htm");
+    await frame.locator("#rts_24").fill("3000");
+    await frame.locator("#apply_button").click();
+    assert.equal(await frame.locator(".field-error").textContent(), "Enter an RTS threshold from 1 to 2347.");
+    await frame.locator("#rts_24").fill("2000");
+    await frame.locator("#wmm_5").uncheck();
+    await applied(frame, () => setting("wl_rts") === "2000", "the RTS threshold");
+    assert.equal(setting("endis_wla_wmm"), "0");
+
+    frame = await openWireless(page, "WLG_adv.htm");
+    assert.equal(await frame.locator("#rts_24").inputValue(), "2000");
+    await frame.locator("#sched_add_5").click();
+    await frame.locator("#period_start").selectOption("2");
+    await frame.locator("#period_end").selectOption("14");
+    await frame.locator("#day_all").uncheck();
+    for (const day of ["#day_0", "#day_2", "#day_4", "#day_5", "#day_6"]) await frame.locator(day).uncheck();
+    await frame.locator("#period_editor .button-primary").click();
+    assert.ok(await waitFor(() => setting("wireless_time_schedule_a1") === "2-14-1,3"), "the period was not added");
+
+    frame = await openWireless(page, "WLG_adv.htm");
+    assert.equal(await frame.locator("#sched_rows_5 tr").count(), 1);
+    await frame.locator("#sched_rows_5 tr:first-child input[type=button]").first().click();
+    await frame.locator("#period_end").selectOption("16");
+    await frame.locator("#period_editor .button-primary").click();
+    assert.ok(await waitFor(() => setting("wireless_time_schedule_a1") === "2-16-1,3"), "the period was not changed");
+
+    frame = await openWireless(page, "WLG_adv.htm");
+    await frame.locator("#sched_rows_5 tr:first-child input[type=button]").last().click();
+    assert.ok(await waitFor(() => setting("wireless_time_schedule_a1") === ""), "the period was not deleted");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
