@@ -32,7 +32,7 @@ function store(key, value) {
 }
 const KEYS = ["wl_ssid", "wla_ssid", "wl_sectype", "wla_sectype", "wl_wpa2_psk", "wla_wpa2_psk",
   "wl_sec_wpaphrase_len", "wla_sec_wpaphrase_len", "wlg1_endis_guestNet", "wlg1_ssid", "wlg1_sectype",
-  "wlg1_wpa2_psk", "wlg1_endis_guestSSIDbro", "wl_rts", "endis_wla_wmm", "wireless_time_schedule_a1"];
+  "wlg1_wpa2_psk", "wlg1_endis_guestSSIDbro", "wl_rts", "endis_wla_wmm", "wireless_time_schedule_a1", "endis_ssid_broadcast"];
 
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ["--no-sandbox"] });
@@ -201,6 +201,37 @@ test("wireless: advanced settings, and a 5 GHz radio-off period added, changed a
     frame = await openWireless(page, "WLG_adv.htm");
     await frame.locator("#sched_rows_5 tr:first-child input[type=button]").last().click();
     assert.ok(await waitFor(() => setting("wireless_time_schedule_a1") === ""), "the period was not deleted");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A push-button session shows its progress until it is stopped.
+test("wireless: a WPS push-button session runs until it is stopped", async () => {
+  const STATE = ROOT + "/tmp/wps_process_state";
+  const state = () => (existsSync(STATE) ? readFileSync(STATE, "utf8").split("\n")[0] : "");
+  store("wl_sectype", "4");
+  store("endis_ssid_broadcast", "1");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    const frame = await openWireless(page, "WLG_wps.htm");
+    assert.equal(await frame.locator("#wps_unusable").isVisible(), false);
+    await frame.locator("#method_pin").check();
+    await frame.locator("#client_pin").fill("1234567");
+    await frame.locator("#wps_pin_start").click();
+    assert.equal(await frame.locator(".field-error").textContent(), "Enter the 4 or 8 digits of the device PIN.");
+    await frame.locator("#method_button").check();
+    await frame.locator("#wps_push").click();
+    await frame.locator("#wps_running").waitFor({ state: "visible" });
+    assert.equal(state(), "start");
+    await frame.locator("#wps_stop").click();
+    assert.ok(await waitFor(() => state() === "5"), "the session was not stopped");
+    await frame.locator("#wps_methods").waitFor({ state: "visible" });
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
