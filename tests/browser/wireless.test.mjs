@@ -32,7 +32,8 @@ function store(key, value) {
 }
 const KEYS = ["wl_ssid", "wla_ssid", "wl_sectype", "wla_sectype", "wl_wpa2_psk", "wla_wpa2_psk",
   "wl_sec_wpaphrase_len", "wla_sec_wpaphrase_len", "wlg1_endis_guestNet", "wlg1_ssid", "wlg1_sectype",
-  "wlg1_wpa2_psk", "wlg1_endis_guestSSIDbro", "wl_rts", "endis_wla_wmm", "wireless_time_schedule_a1", "endis_ssid_broadcast"];
+  "wlg1_wpa2_psk", "wlg1_endis_guestSSIDbro", "wl_rts", "endis_wla_wmm", "wireless_time_schedule_a1", "endis_ssid_broadcast",
+  "wla_key1", "wla_key_length", "wla_key", "wla_auth"];
 
 before(async () => {
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ["--no-sandbox"] });
@@ -232,6 +233,39 @@ test("wireless: a WPS push-button session runs until it is stopped", async () =>
     await frame.locator("#wps_stop").click();
     assert.ok(await waitFor(() => state() === "5"), "the session was not stopped");
     await frame.locator("#wps_methods").waitFor({ state: "visible" });
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// WEP shows its own fields and disables the passphrase; a key of the wrong
+// length is refused by the page, a right one is stored with its length.
+test("wireless: WEP on the 5 GHz network, with a key of the wrong length refused", async () => {
+  store("wla_sectype", "4");
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    let frame = await openWireless(page, "WLG_wireless.htm");
+    await frame.locator("input[name=sec_5][value='2']").check();
+    assert.equal(await frame.locator("#psk_5").isDisabled(), true);
+    assert.equal(await frame.locator("#key1_5").isVisible(), true);
+    await frame.locator("#wepenc_5").selectOption("5");
+    await frame.locator("#key1_5").fill("abcdefghijk");
+    await frame.locator("#apply_button").click();
+    assert.equal(await frame.locator(".field-error").textContent(),
+      "A 64-bit key has 5 characters or 10 hexadecimal digits; the key in use cannot be empty.");
+    await frame.locator("#key1_5").fill("0A1B2C3D4E");
+    await applied(frame, () => setting("wla_sectype") === "2", "WEP");
+    assert.equal(setting("wla_key1"), "0A1B2C3D4E");
+    assert.equal(setting("wla_key_length"), "5");
+
+    frame = await openWireless(page, "WLG_wireless.htm");
+    assert.equal(await frame.locator("input[name=sec_5][value='2']").isChecked(), true);
+    assert.equal(await frame.locator("#key1_5").inputValue(), "0A1B2C3D4E");
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
