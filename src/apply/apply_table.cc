@@ -9,6 +9,7 @@
 #include "apply/password_forms.h"
 #include "apply/recovery_forms.h"
 #include "apply/update_forms.h"
+#include "apply/wireless/wireless_forms.h"
 #include "core/config.h"
 #include "storage/storage_forms.h"
 #include "template/strings/language_change.h"
@@ -29,7 +30,7 @@ void language_status_form(FieldList fields, int) {
 
 void speedtest_cancel_form(FieldList, int) { core::config_set("speed_cancel", "1"); }
 
-// TODO(settings handlers): the rows of the Internet, wireless, LAN, service,
+// TODO(settings handlers): the rows of the Internet, LAN, service,
 // setup-wizard, operating-mode, password and debug forms enter
 // here, in their places, as their handlers are built.
 constexpr std::array kApplyTable{
@@ -81,10 +82,25 @@ constexpr std::array kApplyTable{
     ApplyEntry{"reservation_edit", 12, reservation_edit},
     ApplyEntry{"reservation_del", 12, reservation_del},
     ApplyEntry{"hdd_download", 0, storage::hdd_download},
+    ApplyEntry{"guest", 16, guest_form},
+    ApplyEntry{"wlan", 16, wlan_form},
+    ApplyEntry{"bridge_wlan", 0, bridge_wlan_form},
+    ApplyEntry{"wlan_adv", 16, wlan_adv_form},
+    ApplyEntry{"wireless_schedule_select_to_edit", 0, wireless_schedule_select_to_edit},
+    ApplyEntry{"wireless_schedule_delete", 48, wireless_schedule_delete},
+    ApplyEntry{"wireless_schedule_delete_an", 48, wireless_schedule_delete_an},
+    ApplyEntry{"wadv_schedule_add", 48, wadv_schedule_add},
+    ApplyEntry{"wadv_schedule_add_an", 48, wadv_schedule_add_an},
+    ApplyEntry{"wadv_schedule_edit", 48, wadv_schedule_edit},
+    ApplyEntry{"wadv_schedule_edit_an", 48, wadv_schedule_edit_an},
     ApplyEntry{"wlacl_add", 0, wlacl_add},
     ApplyEntry{"wlacl_editnum", 0, wlacl_editnum},
     ApplyEntry{"wlacl_edit", 0, wlacl_edit},
     ApplyEntry{"wlacl_del", 45, wlacl_del},
+    ApplyEntry{"wlacl_apply", 16, wlacl_apply_form},
+    ApplyEntry{"wps", 17, wps_form},
+    ApplyEntry{"wps_pin", 17, wps_pin_form},
+    ApplyEntry{"stop_wps_status", 17, stop_wps_status_form},
     ApplyEntry{"lan", 13, lan_form},
     ApplyEntry{"ipmac", 14, ipmac_form},
     ApplyEntry{"change_language", 68, no_handler},
@@ -116,7 +132,10 @@ constexpr std::array kApplyTable{
     ApplyEntry{"disk_remove", 23, storage::disk_remove},
     ApplyEntry{"file_browser_open", 0, storage::file_browser_open},
     ApplyEntry{"iTunes_allow_control", 30, storage::itunes_allow_control},
+    ApplyEntry{"manual_set_ant", 0, manual_set_ant_form},
     ApplyEntry{"traffic_reset", 33, no_handler},
+    ApplyEntry{"wifi_trvn_hidden_channel", 0, wifi_trvn_hidden_channel_form},
+    ApplyEntry{"wifi_channel_coexist", 51, wifi_channel_coexist_form},
     ApplyEntry{"ping", 53, ping_form},
     ApplyEntry{"basic_ping", 54, ping_form},
     ApplyEntry{"collect_log", 58, no_handler},

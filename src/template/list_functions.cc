@@ -39,6 +39,10 @@ constexpr ListVars kAccessListXss{"wlacl", "wlaclArray", "array_num", core::esca
 constexpr ListVars kPppoePolicies{"mulpppoe_setting", "mulpppoeArray", "array_num",
                                   core::escape_html_text};
 constexpr ListVars kVlanTags{"vlan_tag_", "vlanArray", "array_num", core::escape_html_text};
+constexpr ListVars kRadioSchedule24{"wireless_time_schedule", "wireless_schedule_array",
+                                    "wireless_schedule_num", core::escape_html_text};
+constexpr ListVars kRadioSchedule5{"wireless_time_schedule_a", "wireless_schedule_array_a",
+                                   "wireless_schedule_num_a", core::escape_html_text};
 
 void write_row(std::FILE* out, std::string_view array, int row, std::string_view escaped) {
   write_text(out, "var ");
@@ -114,5 +118,8 @@ void vlan_items_xss(std::FILE* out, TemplateArgs) {
 }
 
 void multipppoe_items(std::FILE* out, TemplateArgs) { write_list(out, kPppoePolicies); }
+
+void wireless_schedule_items(std::FILE* out, TemplateArgs) { write_list(out, kRadioSchedule24); }
+void wireless_schedule_items_a(std::FILE* out, TemplateArgs) { write_list(out, kRadioSchedule5); }
 
 }  // namespace orvik::template_

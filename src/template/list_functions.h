@@ -29,5 +29,8 @@ void wlacl_items_xss(std::FILE* out, TemplateArgs args);
 // Row 0 first ("var vlanArray0=...", empty when unset), then the list.
 void vlan_items_xss(std::FILE* out, TemplateArgs args);
 void multipppoe_items(std::FILE* out, TemplateArgs args);
+// The radio schedules of the 2.4 GHz and the 5 GHz radio.
+void wireless_schedule_items(std::FILE* out, TemplateArgs args);
+void wireless_schedule_items_a(std::FILE* out, TemplateArgs args);
 
 }  // namespace orvik::template_

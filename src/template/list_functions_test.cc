@@ -42,12 +42,25 @@ TEST_F(ListFunctionsTest, EachListWithItsArrayCountAndEscape) {
       {wlacl_items, "wlacl1", "wlaclArray", "array_num"},
       {wlacl_items_xss, "wlacl1", "wlaclArray", "array_num"},
       {multipppoe_items, "mulpppoe_setting1", "mulpppoeArray", "array_num"},
+      {wireless_schedule_items, "wireless_time_schedule1", "wireless_schedule_array",
+       "wireless_schedule_num"},
+      {wireless_schedule_items_a, "wireless_time_schedule_a1", "wireless_schedule_array_a",
+       "wireless_schedule_num_a"},
   };
   for (const Row& r : table) {
     set(r.key, "x y");
     EXPECT_EQ(call(r.fn), std::string("var ") + r.array + "1=\"x y\";\nvar " + r.count + "=1;\n")
         << r.key;
   }
+}
+
+TEST_F(ListFunctionsTest, RadioSchedulesAreEscapedForHtml) {
+  set("wireless_time_schedule_a1", "2-10-Daily");
+  set("wireless_time_schedule_a2", "<b>\"");
+  EXPECT_EQ(call(wireless_schedule_items_a),
+            "var wireless_schedule_array_a1=\"2-10-Daily\";\n"
+            "var wireless_schedule_array_a2=\"&lt;b&gt;&#34;\";\nvar wireless_schedule_num_a=2;\n");
+  EXPECT_EQ(call(wireless_schedule_items), "var wireless_schedule_num=0;\n");
 }
 
 TEST_F(ListFunctionsTest, VlanRowZeroComesFirstEvenWhenEmpty) {

@@ -18,6 +18,8 @@
 #include "template/page_records.h"
 #include "template/page_sections.h"
 #include "template/restore_functions.h"
+#include "template/wireless_functions.h"
+#include "template/wireless_page_variables.h"
 
 namespace orvik::template_ {
 namespace {
@@ -94,6 +96,8 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"basic_stowline", basic_stowline},
     {"basic_guest", basic_guest},
     // Read-only status values.
+    {"wps_menu", wps_menu},
+    {"wds_enable", wds_enable},
     {"upgrade_status", upgrade_status},
     {"restore_status", restore_status},
     {"autoup_status", autoup_status},
@@ -102,15 +106,36 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"detwan_valid", detwan_valid},
     {"detftp_valid", detftp_valid},
     {"remote_ip", remote_ip},
+    {"wds_mac", wds_mac},
+    {"wds_macnode", wds_macnode},
+    {"pin_num", pin_num},
+    {"wps_process_status", wps_process_status},
+    {"wl_wps", wl_wps},
+    {"wla_wps", wla_wps},
+    {"all_mode_strings", all_mode_strings},
+    {"wl_mode", wl_mode},
+    {"wl_country", wl_country},
+    {"wla_country", wla_country},
+    {"wla_country_na", wla_country_na},
+    {"wl_channel", wl_channel},
+    {"wla_channel", wla_channel},
+    {"wla_get_channel", wla_get_channel},
+    {"show_security", show_security},
+    {"wireless_region_Eng", wireless_region_Eng},
+    {"enable_ap_orNot", enable_ap_orNot},
+    {"check_dfs", check_dfs},
     {"get_language_version", get_language_version},
     {"check_version", check_version},
     {"md5_have_checked", md5_have_checked},
     {"list_upgrade_file_info", list_upgrade_file_info},
+    {"valid_firmware_region", valid_firmware_region},
     {"get_upgrade_info", get_upgrade_info},
-    // Device lists and acting functions.
+    {"dfs_radar_detect", dfs_radar_detect},
+    // Device lists, acting functions and the wireless page's variable block.
     {"wl_stalist", wl_stalist},
     {"start_netscan", start_netscan},
     {"logout", logout},
+    {"show_wlan_variable", show_wlan_variable},
     {"list_attach_device", list_attach_device},
     {"list_repeater_wireless_device", list_repeater_wireless_device},
     {"list_attach_name", list_attach_name},
@@ -142,6 +167,9 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"ipv6_lan_ip", ipv6_lan_ip},
     {"ipv6_display_dns", ipv6_display_dns},
     {"ipv6_auto_dns", ipv6_auto_dns},
+    // Radio schedules of the advanced wireless page.
+    {"wireless_schedule_items", wireless_schedule_items},
+    {"wireless_schedule_items_a", wireless_schedule_items_a},
     // Further forms of a page.
     {"form_submit", form_submit},
     // USB storage pages.

@@ -48,14 +48,16 @@ constexpr std::string_view kFormsWithoutAPage[] = {
     "collect_log", "mulpppoe_addnum", "ookla_speedtest_cancel", "traffic_reset", "vlan_add",
     // The storage-app download choice, until its link page (BRS_hdd_download_href.htm) is written.
     "hdd_download",
+    // The bridge uplink, the antenna choice and the 2.4 GHz channel option,
+    // until the bridge and service pages that post them are written.
+    "bridge_wlan", "manual_set_ant", "wifi_trvn_hidden_channel",
 };
 constexpr std::string_view kFunctionsWithoutAPage[] = {
     "auto_detwan", "ca_http_header", "cat_rm_file",
     "cd_less_flag", "cd_less_top_hardware_version", "cfg_get_inverse_value", "cfg_get_length",
-    "cfg_get_ssid_value", "cfg_list", "cfg_master_set", "cfg_sed_passphrase",
-    "detftp_valid", "echo_set", "get_wifi_pwd", "hijack_logo_title",
-    "new_hijack_flow_head", "nobody_header", "nohelp_header", "noload_header",
-    "noload_target_header", "password_convert", "string_warning",
+    "cfg_master_set", "detftp_valid", "echo_set", "get_wifi_pwd", "hijack_logo_title",
+    "new_hijack_flow_head", "nobody_header", "nohelp_header",
+    "noload_target_header", "password_convert",
     "top_body_header", "top_default_select_language",
     // The share-kind radios, until the printer and vault pages they link to are written.
     "stowcloud_radio",

@@ -15,6 +15,7 @@ var PAGE_OF = {
   "static": "STR_routes.htm", forwarding_triggering: "FW_forward.htm", vlan: "VLAN_iptv.htm",
   block_site: "BKS_keyword.htm", block_services: "BKS_service.htm", ipmac: "LAN_lan.htm",
   language: "LANG_language.htm",
+  wireless: "WLG_wireless.htm", guest: "WLG_guest.htm", wladv: "WLG_adv.htm", adv_wps: "WLG_wps.htm",
   stowline: "USB_basic.htm", usb_adv: "USB_basic.htm", usb_set: "USB_advanced.htm", media: "USB_media.htm"
 };
 
