@@ -25,6 +25,9 @@ run: build
 	    printf '%s*ORVIK_USB*Orvik    Flash Disk*07A1B2C3D4E5F601*1\n' "$$share" | \
 	      ORVIK_ROOT=$(BUILD)/device $(BUILD)/bin/orvik-config set shared_usb_folder$$n - && n=$$((n + 1)); \
 	  done && ORVIK_ROOT=$(BUILD)/device $(BUILD)/bin/orvik-config commit; }
+	@# The firmware's region, which the device writes at boot: wireless
+	@# settings are offered only for a known region.
+	@[ -f $(BUILD)/device/tmp/firmware_region ] || echo WW > $(BUILD)/device/tmp/firmware_region
 	@# The settings of a kept root stay; its web pages are made anew from www/.
 	@rm -rf $(BUILD)/device/www.new && python3 www/assemble.py www $(BUILD)/device/www.new && \
 	  rm -rf $(BUILD)/device/www && mv $(BUILD)/device/www.new $(BUILD)/device/www
