@@ -18,6 +18,7 @@
 #include "template/page_records.h"
 #include "template/page_sections.h"
 #include "template/restore_functions.h"
+#include "template/statistics_functions.h"
 #include "template/wireless_functions.h"
 #include "template/wireless_page_variables.h"
 
@@ -88,6 +89,8 @@ constexpr std::array kTemplateFunctions = std::to_array<TemplateFunction>({
     {"get_browser_language", get_browser_language},
     {"region_name", region_name},
     {"language_list", language_list},
+    // The traffic statistics document.
+    {"show_statistic", show_statistic},
     // The basic home page's icons.
     {"basic_internet", basic_internet},
     {"basic_wireless", basic_wireless},

@@ -146,6 +146,38 @@ test("home: the attached devices are listed, wired apart from wireless", async (
   }
 });
 
+test("home: the advanced home opens the traffic statistics, which read the counters anew until stopped", async () => {
+  const context = await browser.newContext({ httpCredentials: { ...ADMIN, send: "always" } });
+  context.setDefaultTimeout(SETTLE_MS);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  try {
+    await page.goto(BASE + "/adv_index.htm");
+    await page.waitForFunction(() => {
+      const doc = document.getElementById("formframe")?.contentDocument;
+      return doc?.readyState === "complete" && doc.location.pathname.endsWith("/BAS_basic.htm");
+    });
+    const [popup] = await Promise.all([
+      context.waitForEvent("page"),
+      page.frameLocator("#formframe").locator("#statistics_button").click(),
+    ]);
+    popup.on("pageerror", (e) => errors.push(e.message));
+    await popup.waitForLoadState("load");
+    assert.ok(popup.url().endsWith("/RST_statistic.htm"), popup.url());
+    const first = await popup.locator("#rows tr").first().locator("td").allTextContents();
+    assert.equal(first[0], "Internet (WAN)");
+    assert.equal(await popup.locator("#port_rows tr").count(), 4);
+    // It reads the counters anew by itself, and stays once stopped.
+    await popup.waitForEvent("load", { timeout: 15000 });
+    await popup.locator("#stop_button").click();
+    assert.equal(await popup.locator("#stop_button").inputValue(), "Start");
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 function journalText() {
   try {
     return execFileSync("cat", [device("/sim/commands.log")]).toString();
