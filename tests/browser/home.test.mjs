@@ -13,7 +13,7 @@ const BASE = process.env.ORVIK_BASE;
 const ROOT = process.env.ORVIK_ROOT;
 const ADMIN = { username: "admin", password: "password" };
 const SETTLE_MS = 30000;
-const KEYS = ["wan_proto", "wla_sectype", "wl_sectype", "wl_wpa2_psk", "wlg1_endis_guestNet", "wlg1_ssid",
+const KEYS = ["wan_proto", "wl_ssid", "wla_sectype", "wl_sectype", "wl_wpa2_psk", "wlg1_endis_guestNet", "wlg1_ssid",
   "wlg1_sectype", "wlg1_wpa2_psk"];
 const FILES = ["/tmp/port_status", "/tmp/ping_result", "/tmp/usbdisknum", "/tmp/netscan/attach_device", "/tmp/WLAN_2G_status",
   "/tmp/WLAN_5G_status"];
@@ -60,6 +60,7 @@ test("home: the icons show the router's state and lead to its settings", async (
   writeFileSync(device("/tmp/port_status"), "1\n");
   writeFileSync(device("/sim/interfaces"), interfaces + "brwan ipv4=203.0.113.9 netmask=255.255.255.0\n");
   store("wan_proto", "dhcp");
+  store("wl_ssid", "Orvik-Home");
   store("wl_sectype", "4");
   store("wl_wpa2_psk", "kitchen-table-42");
   store("wla_sectype", "4");
