@@ -23,7 +23,7 @@ inline Bytes bytes_of(const std::string& s) {
 inline std::string tar_member(std::string_view name, std::string_view data, char type = '0',
                               std::string_view link = {}, std::string_view size_field = {}) {
   std::string header(512, '\0');
-  std::memcpy(header.data(), name.data(), std::min<std::size_t>(name.size(), 100));
+  if (!name.empty()) std::memcpy(header.data(), name.data(), std::min<std::size_t>(name.size(), 100));
   std::snprintf(header.data() + 100, 8, "%07o", 0644);
   std::snprintf(header.data() + 108, 8, "%07o", 0);
   std::snprintf(header.data() + 116, 8, "%07o", 0);
@@ -34,7 +34,7 @@ inline std::string tar_member(std::string_view name, std::string_view data, char
   }
   std::snprintf(header.data() + 136, 12, "%011o", 0);
   header[156] = type;
-  std::memcpy(header.data() + 157, link.data(), std::min<std::size_t>(link.size(), 100));
+  if (!link.empty()) std::memcpy(header.data() + 157, link.data(), std::min<std::size_t>(link.size(), 100));
   std::memcpy(header.data() + 257, "ustar\0" "00", 8);
   std::memset(header.data() + 148, ' ', 8);
   unsigned sum = 0;
