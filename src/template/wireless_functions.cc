@@ -137,7 +137,7 @@ bool access_list_on_while_empty() {
 void write_channel(std::FILE* out, std::string_view command, std::string_view hidden_channel_key) {
   const auto answer = platform::read_command_output(command);
   if (!answer) return write_text(out, "--");
-  const std::string_view line = answer->substr(0, answer->find('\n'));
+  const std::string line = answer->substr(0, answer->find('\n'));
   const bool fixed = leading_number(config_get(hidden_channel_key)) != 0;
   write_text(out, core::escape_html_text(shown_channel(line, fixed)));
 }
